@@ -1,0 +1,155 @@
+#include "Connection.h"
+
+#include "FbApi.h"
+#include "Transaction.h"
+
+#include <QByteArray>
+
+#include <atomic>
+
+using namespace Firebird;
+
+namespace {
+std::atomic<quint64> g_epoch{0};
+}
+
+Connection::Connection(QString name)
+    : m_name(std::move(name))
+{
+}
+
+Connection::~Connection()
+{
+    try {
+        disconnect();
+    } catch (const DbError &) {
+        // Destruction cannot report; the engine ends the attachment with the process.
+    }
+}
+
+void Connection::setDatabaseName(const QString &databaseName)
+{
+    m_databaseName = databaseName;
+}
+
+QByteArray Connection::buildDpb(bool create, int pageSize) const
+{
+    FbApi::Status st;
+    return FbApi::call([&] {
+        IXpbBuilder *dpb = FbApi::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        // Always name the user: without it the embedded engine makes root SYSDBA and any
+        // other operating-system user an unprivileged one.
+        dpb->insertString(&st, isc_dpb_user_name, m_user.toUtf8().constData());
+        if (m_hasPassword)
+            dpb->insertString(&st, isc_dpb_password, m_password.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        if (create) {
+            dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+            dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+        }
+        QByteArray result(reinterpret_cast<const char *>(dpb->getBuffer(&st)),
+                          static_cast<int>(dpb->getBufferLength(&st)));
+        dpb->dispose();
+        return result;
+    });
+}
+
+void Connection::connect()
+{
+    if (m_attachment)
+        return;
+    const QByteArray dpb = buildDpb(false, 0);
+    const QByteArray path = m_databaseName.toUtf8();
+    FbApi::Status st;
+    m_attachment = FbApi::call([&] {
+        return FbApi::provider()->attachDatabase(&st, path.constData(), static_cast<unsigned>(dpb.size()),
+                                                 reinterpret_cast<const unsigned char *>(dpb.constData()));
+    });
+    m_epoch = ++g_epoch;
+}
+
+void Connection::createDatabase(int pageSize)
+{
+    if (m_attachment)
+        disconnect();
+    const QByteArray dpb = buildDpb(true, pageSize);
+    const QByteArray path = m_databaseName.toUtf8();
+    FbApi::Status st;
+    m_attachment = FbApi::call([&] {
+        return FbApi::provider()->createDatabase(&st, path.constData(), static_cast<unsigned>(dpb.size()),
+                                                 reinterpret_cast<const unsigned char *>(dpb.constData()));
+    });
+    m_epoch = ++g_epoch;
+}
+
+void Connection::disconnect()
+{
+    if (!m_attachment)
+        return;
+    // Clients first: their statements and cursors belong to the attachment.
+    const auto clients = m_clients;
+    for (ConnectionClient *c : clients)
+        c->connectionClosing();
+    // Work still pending is kept, not lost: a running transaction ends with a commit.
+    std::exception_ptr firstError;
+    for (Transaction *t : std::as_const(m_transactions)) {
+        try {
+            if (t->isActive())
+                t->commit();
+        } catch (...) {
+            if (!firstError)
+                firstError = std::current_exception();
+            t->forget();
+        }
+    }
+    FbApi::Status st;
+    IAttachment *att = m_attachment;
+    m_attachment = nullptr;
+    try {
+        att->detach(&st);
+    } catch (const FbException &) {
+        att->release();
+    }
+    if (firstError)
+        std::rethrow_exception(firstError);
+}
+
+void Connection::executeImmediate(Transaction &transaction, const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    FbApi::Status st;
+    FbApi::call([&] {
+        attachment()->execute(&st, transaction.handle(), static_cast<unsigned>(text.size()), text.constData(), 3,
+                              nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
+IAttachment *Connection::attachment() const
+{
+    if (!m_attachment)
+        throw DataError(QStringLiteral("Veri tabanı bağlantısı açık değil."),
+                        QStringLiteral("connection %1 is not connected").arg(m_name));
+    return m_attachment;
+}
+
+void Connection::addTransaction(Transaction *t)
+{
+    m_transactions.append(t);
+}
+
+void Connection::removeTransaction(Transaction *t)
+{
+    m_transactions.removeAll(t);
+}
+
+void Connection::addClient(ConnectionClient *c)
+{
+    if (!m_clients.contains(c))
+        m_clients.append(c);
+}
+
+void Connection::removeClient(ConnectionClient *c)
+{
+    m_clients.removeAll(c);
+}

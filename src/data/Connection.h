@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace Firebird {
+class IAttachment;
+}
+class Transaction;
+
+// Something that holds statements or cursors of a connection (datasets, queries): it is
+// told to let go of them before the connection detaches or a transaction ends for good.
+class ConnectionClient
+{
+public:
+    virtual ~ConnectionClient() = default;
+    // The connection is about to detach: release every handle.
+    virtual void connectionClosing() = 0;
+    // The transaction is about to end without retaining: open cursors die with it.
+    virtual void transactionEnding(Transaction *transaction) = 0;
+};
+
+// One attachment to a Firebird database. A database name that is a local path opens the
+// file with the embedded engine; "host:path" or "host/port:path" reaches a server. The
+// user name and password are configuration (Db_Ayar.ini), never literals in code: without
+// a password the client library falls back on ISC_PASSWORD, and the embedded engine
+// checks none.
+class Connection
+{
+public:
+    explicit Connection(QString name = {});
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    void setDatabaseName(const QString &databaseName);
+    const QString &databaseName() const { return m_databaseName; }
+    void setUserName(const QString &user) { m_user = user; }
+    const QString &userName() const { return m_user; }
+    void setPassword(const QString &password) { m_password = password; m_hasPassword = true; }
+    void clearPassword() { m_password.clear(); m_hasPassword = false; }
+
+    void connect();
+    // Commits every transaction still running (the windows rely on posted rows becoming
+    // permanent when the program ends), then detaches.
+    void disconnect();
+    bool isConnected() const { return m_attachment != nullptr; }
+
+    // Makes a new, empty database file (dialect 3, UTF8) and stays connected to it.
+    void createDatabase(int pageSize = 8192);
+
+    // Runs one statement outside any dataset in the given transaction (DDL, scripts).
+    void executeImmediate(Transaction &transaction, const QString &sql);
+
+    Firebird::IAttachment *attachment() const;
+    // Changes each time the connection attaches anew, so that prepared statements of an
+    // earlier attachment are never used again.
+    quint64 epoch() const { return m_epoch; }
+
+    void addTransaction(Transaction *t);
+    void removeTransaction(Transaction *t);
+    void addClient(ConnectionClient *c);
+    void removeClient(ConnectionClient *c);
+    const QList<ConnectionClient *> &clients() const { return m_clients; }
+
+private:
+    QByteArray buildDpb(bool create, int pageSize) const;
+
+    QString m_name;
+    QString m_databaseName;
+    QString m_user = QStringLiteral("SYSDBA");
+    QString m_password;
+    bool m_hasPassword = false;
+    Firebird::IAttachment *m_attachment = nullptr;
+    quint64 m_epoch = 0;
+    QList<Transaction *> m_transactions;
+    QList<ConnectionClient *> m_clients;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+// The one place that speaks to the Firebird client library's entry points. Everything
+// else in the data layer calls the OO API through these helpers, so that a failed call
+// always surfaces as a DbError and never as the library's own exception type.
+
+#include "DataError.h"
+
+#include <firebird/Interface.h>
+
+namespace FbApi {
+
+Firebird::IMaster *master();
+Firebird::IUtil *util();
+Firebird::IProvider *provider();
+
+// A status wrapper that throws Firebird::FbException; each call site turns it into a
+// DbError with toDbError().
+class Status : public Firebird::ThrowStatusWrapper
+{
+public:
+    Status();
+    ~Status();
+};
+
+[[noreturn]] void throwDbError(const Firebird::FbException &e);
+[[noreturn]] void throwDbError(Firebird::IStatus *status);
+
+// Runs f, turning the library's exception into a DbError.
+template<typename F>
+auto call(F &&f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const Firebird::FbException &e) {
+        throwDbError(e);
+    }
+}
+
+// Ends the embedded engine's threads cleanly; called once when the process ends.
+void shutdown();
+
+// Dates travel as ISC_DATE (days since 17 November 1858), times as ISC_TIME (1/10000 s).
+constexpr qint64 IscDateToJulianDay = 2400001;
+constexpr unsigned IscTimeUnitsPerSecond = 10000;
+
+} // namespace FbApi

@@ -1,0 +1,197 @@
+#include "TFrm_DataModule.h"
+
+#include "DatabaseFiles.h"
+#include "DatabaseSettings.h"
+
+TFrm_DataModule *Frm_DataModule = nullptr;
+
+namespace {
+
+const QStringList ExpenseColumns = {
+    QStringLiteral("ID"), QStringLiteral("TARIH"), QStringLiteral("ACIKLAMA"), QStringLiteral("HARCAMA_BIRIMI"),
+    QStringLiteral("HARCAMA_TURU"), QStringLiteral("HARCAMA_ALT_TURU"), QStringLiteral("ODEME_ARACI"),
+    QStringLiteral("PARA_BIRIMI"), QStringLiteral("HARCAMA"), QStringLiteral("TAKSIT_ID"),
+    QStringLiteral("ODEME_TARIHI"), QStringLiteral("ODENDI"), QStringLiteral("VGUN"), QStringLiteral("VAY"),
+    QStringLiteral("VYIL"),
+};
+
+const QStringList CollectionColumns = {
+    QStringLiteral("ID"), QStringLiteral("TARIH"), QStringLiteral("ACIKLAMA"), QStringLiteral("TAHSILAT_BIRIMI"),
+    QStringLiteral("KIMDEN"), QStringLiteral("TAHSILAT"), QStringLiteral("PARA_BIRIMI"), QStringLiteral("ODEME_ARACI"),
+    QStringLiteral("TAHSILAT_TURU"), QStringLiteral("TAKSIT_ID"), QStringLiteral("ODEME_TARIHI"),
+    QStringLiteral("ODENDI"), QStringLiteral("VGUN"), QStringLiteral("VAY"), QStringLiteral("VYIL"),
+};
+
+const QStringList SettingsColumns = {
+    QStringLiteral("ID"), QStringLiteral("PARA_ONDALIK"), QStringLiteral("MIKTAR_ONDALIK"), QStringLiteral("SALAN1"),
+    QStringLiteral("SALAN2"), QStringLiteral("SALAN3"), QStringLiteral("SALAN4"), QStringLiteral("SALAN5"),
+    QStringLiteral("SALAN6"), QStringLiteral("SALAN7"), QStringLiteral("BALAN1"), QStringLiteral("BALAN2"),
+    QStringLiteral("BALAN3"), QStringLiteral("MESAJ"), QStringLiteral("FIRMA"), QStringLiteral("PARA_BIRIMI"),
+};
+
+QString listed(const QStringList &items, int i)
+{
+    return items.at(i) + (i + 1 < items.size() ? QStringLiteral(",") : QString());
+}
+
+QStringList insertSql(const QString &table, const QStringList &columns)
+{
+    QStringList lines{QStringLiteral("INSERT INTO %1(").arg(table)};
+    for (int i = 0; i < columns.size(); ++i)
+        lines.append(QStringLiteral("    ") + listed(columns, i));
+    lines.append(QStringLiteral(")"));
+    lines.append(QStringLiteral("VALUES("));
+    for (int i = 0; i < columns.size(); ++i)
+        lines.append(QStringLiteral("    :") + listed(columns, i));
+    lines.append(QStringLiteral(")"));
+    return lines;
+}
+
+QStringList updateSql(const QString &table, const QStringList &columns)
+{
+    QStringList lines{QStringLiteral("UPDATE %1").arg(table), QStringLiteral("SET ")};
+    const QStringList set = columns.mid(1);
+    for (int i = 0; i < set.size(); ++i)
+        lines.append(QStringLiteral("    %1 = :%2").arg(set.at(i), listed(set, i)));
+    lines.append(QStringLiteral("WHERE"));
+    lines.append(QStringLiteral("    ID = :OLD_ID"));
+    return lines;
+}
+
+QStringList deleteSql(const QString &table)
+{
+    return {QStringLiteral("DELETE FROM"), QStringLiteral("    %1").arg(table), QStringLiteral("WHERE"),
+            QStringLiteral("    ID = :OLD_ID")};
+}
+
+// A lookup list: ID and its name column, newest key last, written back row by row.
+void setUpLookup(DataSet &ds, const QString &table, const QString &column, const QString &orderBy)
+{
+    const QStringList select = {QStringLiteral("SELECT"), QStringLiteral("    ID,"), QStringLiteral("    %1").arg(column),
+                                QStringLiteral("FROM"), QStringLiteral("    %1 ").arg(table)};
+    ds.setSelectSql(select + QStringList{orderBy});
+    ds.setRefreshSql(select + QStringList{QStringLiteral("WHERE"), QStringLiteral("    %1.ID = :OLD_ID").arg(table)});
+    ds.setInsertSql({QStringLiteral("INSERT INTO %1(").arg(table), QStringLiteral("    ID,"), QStringLiteral("    %1").arg(column),
+                     QStringLiteral(")"), QStringLiteral("VALUES("), QStringLiteral("    :ID,"), QStringLiteral("    :%1").arg(column),
+                     QStringLiteral(")")});
+    ds.setUpdateSql({QStringLiteral("UPDATE %1").arg(table), QStringLiteral("SET "),
+                     QStringLiteral("    %1 = :%1").arg(column), QStringLiteral("WHERE"), QStringLiteral("    ID = :OLD_ID")});
+    ds.setDeleteSql(deleteSql(table));
+    ds.setGenerator(QStringLiteral("ID"), QStringLiteral("GEN_%1_ID").arg(table));
+}
+
+// A whole-table dataset with every statement (the cards, the ledger settings).
+void setUpTable(DataSet &ds, const QString &table, const QStringList &columns, const QString &generator)
+{
+    ds.setSelectSql({QStringLiteral("SELECT * FROM %1").arg(table)});
+    ds.setRefreshSql({QStringLiteral("SELECT * FROM %1").arg(table), QStringLiteral("WHERE %1.ID = :OLD_ID").arg(table)});
+    ds.setInsertSql(insertSql(table, columns));
+    ds.setUpdateSql(updateSql(table, columns));
+    ds.setDeleteSql(deleteSql(table));
+    ds.setGenerator(QStringLiteral("ID"), generator);
+}
+
+// A list: reads rows with the lookup names joined in and deletes single rows.
+void setUpList(DataSet &ds, const QString &table, const QStringList &select)
+{
+    ds.setSelectSql(select);
+    ds.setRefreshSql(select + QStringList{QStringLiteral(" where %1.ID = :OLD_ID").arg(table)});
+    ds.setDeleteSql(deleteSql(table));
+}
+
+} // namespace
+
+QStringList TFrm_DataModule::expenseListSql()
+{
+    return {
+        QStringLiteral("select TBL_HARCAMA.ID, "),
+        QStringLiteral(" TBL_HARCAMA.TARIH,TBL_HARCAMA.ACIKLAMA,TBL_HARCAMA.PARA_BIRIMI, "),
+        QStringLiteral(" TBL_HARCAMA.HARCAMA,TBL_HARCAMA.ODEME_TARIHI,TBL_HARCAMA.ODENDI,TBL_HARCAMA.TAKSIT_ID, "),
+        QStringLiteral(" TBL_HARCAMA.VGUN,TBL_HARCAMA.VAY,TBL_HARCAMA.VYIL,"),
+        QStringLiteral(" tbl_harcama_birimi.harcama_birimi,"),
+        QStringLiteral(" tbl_harcama_turu.harcama_turu,"),
+        QStringLiteral(" tbl_harcama_alt_turu.harcama_alt_turu,"),
+        QStringLiteral(" tbl_odeme_araci.odeme_araci"),
+        QStringLiteral(" from TBL_HARCAMA"),
+        QStringLiteral(" left join tbl_harcama_birimi on (tbl_harcama.harcama_birimi = tbl_harcama_birimi.id) "),
+        QStringLiteral(" left join tbl_harcama_turu on (tbl_harcama.harcama_turu = tbl_harcama_turu.id)  "),
+        QStringLiteral(" left join tbl_harcama_alt_turu on (tbl_harcama.harcama_alt_turu = tbl_harcama_alt_turu.id) "),
+        QStringLiteral(" left join tbl_odeme_araci on (tbl_harcama.odeme_araci = tbl_odeme_araci.id)  "),
+    };
+}
+
+QStringList TFrm_DataModule::collectionListSql()
+{
+    return {
+        QStringLiteral("select TBL_TAHSILAT.ID, "),
+        QStringLiteral(" TBL_TAHSILAT.TARIH,TBL_TAHSILAT.ACIKLAMA,TBL_TAHSILAT.PARA_BIRIMI, "),
+        QStringLiteral(" TBL_TAHSILAT_BIRIMI.TAHSILAT_BIRIMI,"),
+        QStringLiteral(" TBL_TAHSILAT.TAHSILAT,TBL_TAHSILAT.ODEME_TARIHI,TBL_TAHSILAT.ODENDI,TBL_TAHSILAT.TAKSIT_ID, "),
+        QStringLiteral(" TBL_TAHSILAT.KIMDEN,TBL_TAHSILAT.VGUN,TBL_TAHSILAT.VAY,TBL_TAHSILAT.VYIL, "),
+        QStringLiteral(" TBL_TAHSILAT_TURU.TAHSILAT_TURU,"),
+        QStringLiteral(" tbl_odeme_araci.odeme_araci"),
+        QStringLiteral(" from TBL_TAHSILAT"),
+        QStringLiteral(" left join TBL_TAHSILAT_TURU on (TBL_TAHSILAT.TAHSILAT_TURU = TBL_TAHSILAT_TURU.id)  "),
+        QStringLiteral(" left join tbl_odeme_araci on (TBL_TAHSILAT.odeme_araci = tbl_odeme_araci.id)  "),
+        QStringLiteral(" left join TBL_TAHSILAT_BIRIMI on (TBL_TAHSILAT.TAHSILAT_BIRIMI = TBL_TAHSILAT_BIRIMI.id)  "),
+    };
+}
+
+TFrm_DataModule::TFrm_DataModule(QObject *parent)
+    : QObject(parent),
+      Database(QStringLiteral("Database")),
+      Transaction(Database, QStringLiteral("Transaction")),
+      Transaction1(Database, QStringLiteral("Transaction1")),
+      Transaction2(Database, QStringLiteral("Transaction2")),
+      Tbl_HarcamaBirimi(QStringLiteral("Tbl_HarcamaBirimi"), Transaction2, this),
+      Tbl_HarcamaTuru(QStringLiteral("Tbl_HarcamaTuru"), Transaction2, this),
+      Tbl_HarcamaAltTuru(QStringLiteral("Tbl_HarcamaAltTuru"), Transaction2, this),
+      Tbl_OdemeAraci(QStringLiteral("Tbl_OdemeAraci"), Transaction2, this),
+      Tbl_TahsilatBirimi(QStringLiteral("Tbl_TahsilatBirimi"), Transaction2, this),
+      Tbl_TahsilatTuru(QStringLiteral("Tbl_TahsilatTuru"), Transaction2, this),
+      Tbl_HarcamaKarti(QStringLiteral("Tbl_HarcamaKarti"), Transaction, this),
+      Tbl_TahsilatKarti(QStringLiteral("Tbl_TahsilatKarti"), Transaction, this),
+      Tbl_Harcama_Listesi(QStringLiteral("Tbl_Harcama_Listesi"), Transaction1, this),
+      Tbl_Tahsilat_Listesi(QStringLiteral("Tbl_Tahsilat_Listesi"), Transaction1, this),
+      Tbl_Rapor(QStringLiteral("Tbl_Rapor"), Transaction, this),
+      Tbl_Tanimlar(QStringLiteral("Tbl_Tanimlar"), Transaction2, this),
+      Tbl_Tmp(QStringLiteral("Tbl_Tmp"), Transaction, this)
+{
+    setObjectName(QStringLiteral("Frm_DataModule"));
+    const QString expenseSide = QStringLiteral("ORDER BY ID");
+    const QString collectionSide = QStringLiteral("order by id");
+    setUpLookup(Tbl_HarcamaBirimi, QStringLiteral("TBL_HARCAMA_BIRIMI"), QStringLiteral("HARCAMA_BIRIMI"), expenseSide);
+    setUpLookup(Tbl_HarcamaTuru, QStringLiteral("TBL_HARCAMA_TURU"), QStringLiteral("HARCAMA_TURU"), expenseSide);
+    setUpLookup(Tbl_HarcamaAltTuru, QStringLiteral("TBL_HARCAMA_ALT_TURU"), QStringLiteral("HARCAMA_ALT_TURU"), expenseSide);
+    setUpLookup(Tbl_OdemeAraci, QStringLiteral("TBL_ODEME_ARACI"), QStringLiteral("ODEME_ARACI"), expenseSide);
+    setUpLookup(Tbl_TahsilatBirimi, QStringLiteral("TBL_TAHSILAT_BIRIMI"), QStringLiteral("TAHSILAT_BIRIMI"), collectionSide);
+    setUpLookup(Tbl_TahsilatTuru, QStringLiteral("TBL_TAHSILAT_TURU"), QStringLiteral("TAHSILAT_TURU"), collectionSide);
+    setUpTable(Tbl_HarcamaKarti, QStringLiteral("TBL_HARCAMA"), ExpenseColumns, QStringLiteral("GEN_TBL_HARCAMA_ID"));
+    setUpTable(Tbl_TahsilatKarti, QStringLiteral("TBL_TAHSILAT"), CollectionColumns, QStringLiteral("GEN_TBL_TAHSILAT_ID"));
+    setUpTable(Tbl_Tanimlar, QStringLiteral("TANIMLAR"), SettingsColumns, QStringLiteral("GEN_TANIMLAR_ID"));
+    setUpList(Tbl_Harcama_Listesi, QStringLiteral("TBL_HARCAMA"), expenseListSql());
+    setUpList(Tbl_Tahsilat_Listesi, QStringLiteral("TBL_TAHSILAT"), collectionListSql());
+    Frm_DataModule = this;
+}
+
+TFrm_DataModule::~TFrm_DataModule()
+{
+    if (Frm_DataModule == this)
+        Frm_DataModule = nullptr;
+}
+
+void TFrm_DataModule::applySettings(const DatabaseSettings &settings)
+{
+    Database.setUserName(settings.user);
+    if (settings.hasPassword)
+        Database.setPassword(settings.password);
+    else
+        Database.clearPassword();
+}
+
+void TFrm_DataModule::connectLedger(const QString &databaseFolder, const QString &ledgerBaseName)
+{
+    Database.disconnect();
+    Database.setDatabaseName(DatabaseFiles::ledgerFile(databaseFolder, ledgerBaseName));
+    Database.connect();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Connection.h"
+#include "DataSet.h"
+#include "Transaction.h"
+
+#include <QObject>
+
+struct DatabaseSettings;
+
+// The catalogue module: the connection to FIRMA.FDB, its one transaction and the four
+// datasets of the companies and users. The current user is the row of Tbl_Kullanicilar
+// on which the login stopped; it is not moved or re-read for the rest of the run.
+class TFrm_DataModule_Firma : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFrm_DataModule_Firma(QObject *parent = nullptr);
+    ~TFrm_DataModule_Firma() override;
+
+    Connection IBDatabase;
+    Transaction IBTransaction;
+    DataSet Tbl_Firma_Tanim;
+    DataSet Tbl_Kullanici;
+    DataSet Tbl_Firmalar;
+    DataSet Tbl_Kullanicilar;
+
+    // The user name and password of the connection come from Db_Ayar.ini.
+    void applySettings(const DatabaseSettings &settings);
+    // Closes the catalogue connection and opens FIRMA.FDB of the database folder.
+    void connectCatalogue(const QString &databaseFolder);
+
+    // The rights check: true exactly when the current user's flag ("Ekle", "Degistir",
+    // "Sil") reads as the text "True". The refusal message belongs to the windows.
+    bool hasRight(const QString &flag);
+};
+
+extern TFrm_DataModule_Firma *Frm_DataModule_Firma;

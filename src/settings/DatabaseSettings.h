@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// Ayarlar/Db_Ayar.ini beside the executable:
+//
+//   [DB_YOL]
+//   Veri Tabani Yol=<database folder>   where FIRMA.FDB and the ledgers lie: a
+//                                       local folder for the embedded engine, or
+//                                       host:/folder (host/port:/folder) for a server
+//   [BAGLANTI]
+//   Kullanici=<Firebird user>           SYSDBA when missing or empty
+//   Sifre=<its password, plain text>    when missing or empty no password is sent:
+//                                       the client library then uses ISC_PASSWORD
+//                                       from the environment, and the embedded
+//                                       engine checks none
+struct DatabaseSettings
+{
+    QString folder;
+    QString user;
+    QString password;
+    bool hasPassword = false;
+};
+
+DatabaseSettings readDatabaseSettings(const QString &iniPath);
+
+// Writes only the database folder, creating the folder of the file if needed.
+// Throws AppError when the file cannot be written.
+void writeDatabaseFolder(const QString &iniPath, const QString &folder);
+
+// The folder "Ayarlar" beside the executable and the two files in it.
+// They need a QCoreApplication.
+QString settingsFolder();
+QString databaseSettingsPath();
+QString rememberedLoginPath();

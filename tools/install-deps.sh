@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build, the program and the tests need. Run as root.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+  cmake g++ make pkg-config \
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n \
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils \
+  libgsf-1-dev libsodium-dev \
+  libgtest-dev libbenchmark-dev python3-xlrd xvfb xauth
