@@ -3,6 +3,7 @@
 #include "DatabaseSetup.h"
 #include "DatabaseSettings.h"
 #include "FbApi.h"
+#include "Statement.h"
 #include "TFrm_DataModule.h"
 
 #include <QDir>
@@ -118,6 +119,18 @@ double rawFetchMs(TFrm_DataModule &module)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+// Reads every row once without keeping any, so that the engine's page cache is as full
+// before the memory is measured as it is after.
+void warmPageCache(TFrm_DataModule &module)
+{
+    Statement statement;
+    statement.prepare(module.Database, module.Transaction1, listStatement());
+    statement.bind(module.Transaction1, [](const QString &) { return QVariant(); });
+    statement.openCursor(module.Transaction1);
+    while (statement.fetch()) {
+    }
+}
+
 double programOpenMs(TFrm_DataModule &module)
 {
     QElapsedTimer timer;
@@ -152,6 +165,7 @@ ListOpenFigures benchListOpen(int rows, const QString &workFolder)
     module.connectLedger(QDir(workFolder).absolutePath(), setup.ledgerName);
 
     // Memory first, before the reference's vectors have touched the heap.
+    warmPageCache(module);
     malloc_trim(0);
     const double before = residentMb();
     programOpenMs(module);
