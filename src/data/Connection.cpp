@@ -43,6 +43,9 @@ QByteArray Connection::buildDpb(bool create, int pageSize) const
         if (m_hasPassword)
             dpb->insertString(&st, isc_dpb_password, m_password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        // Folder names may hold Turkish letters: the file name is passed as UTF-8 whatever
+        // the process's locale is.
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
         if (create) {
             dpb->insertInt(&st, isc_dpb_page_size, pageSize);

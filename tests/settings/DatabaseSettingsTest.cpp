@@ -65,10 +65,6 @@ TEST(DatabaseSettings, WritingTheFolderTouchesNothingElse)
 
 TEST(DatabaseSettings, FilesLieInAyarlarBesideTheExecutable)
 {
-    int argc = 1;
-    char name[] = "test_settings";
-    char *argv[] = {name, nullptr};
-    const QCoreApplication app(argc, argv);
     const QString executableFolder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
     ASSERT_FALSE(executableFolder.isEmpty());
     EXPECT_EQ(settingsFolder(), executableFolder + "/Ayarlar");

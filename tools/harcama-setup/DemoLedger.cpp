@@ -46,20 +46,21 @@ private:
     std::mt19937 m_engine;
 };
 
-// "Elektrik faturası Mart 2024 fiş no 4821", cut or padded to 20..40 characters.
+// "Elektrik faturası Mart 2024 fiş no 4821": whole words only, 20 to 40 characters.
 QString description(Generator &g, const QString &subject, const QDate &date)
 {
-    QString text = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                       .arg(subject, g.pick(Details), Months.at(date.month() - 1))
-                       .arg(date.year())
-                       .arg(g.pick(Notes))
-                       .arg(100 + g.below(9900));
-    const int length = 20 + g.below(21);
-    if (text.size() > length)
-        text = text.left(length).trimmed();
+    QStringList words = subject.split(u' ');
+    words << g.pick(Details) << Months.at(date.month() - 1) << QString::number(date.year());
+    if (g.chance(60))
+        words << g.pick(Notes).split(u' ') << QString::number(100 + g.below(9900));
+    QString text = words.join(u' ');
+    while (text.size() > 40) {
+        words.removeLast();
+        text = words.join(u' ');
+    }
     while (text.size() < 20)
-        text += QStringLiteral(" ek");
-    return text;
+        text += QStringLiteral(" ödendi");
+    return text.left(40);
 }
 
 QString currency(Generator &g)
@@ -169,5 +170,14 @@ void fillDemoLedger(Connection &ledger, int expenseCount, const QDate &today)
                                            {QStringLiteral("GEN_TBL_TAHSILAT_BIRIMI_ID"), CollectionUnits.size()},
                                            {QStringLiteral("GEN_TBL_TAHSILAT_TURU_ID"), CollectionTypes.size()}})
         restartGenerator(ledger, t, generator, static_cast<int>(count));
+    t.commitRetaining();
+    // Indexes made on the empty template know nothing of the rows now in the tables.
+    q.setSql({QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")});
+    QStringList indexes;
+    for (q.execQuery(); q.hasCurrentRecord() && !q.eof(); q.next())
+        indexes.append(q.field(0).asString());
+    q.close();
+    for (const QString &index : indexes)
+        ledger.executeImmediate(t, QStringLiteral("set statistics index %1").arg(index));
     t.commit();
 }
