@@ -139,7 +139,8 @@ void DataSet::fetchUpTo(int count)
             m_store.squeeze();
         }
     }
-    if (m_state != State::Inactive && fetchedCount() > first && first > 0)
+    // The first row comes with open() and a full refresh, which announce a reset instead.
+    if (fetchedCount() > first && first > 0)
         emit rowsAppended(first, fetchedCount() - 1);
 }
 

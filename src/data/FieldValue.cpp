@@ -139,7 +139,7 @@ QString doubleText(double d)
 
 } // namespace
 
-FieldType typeFor(unsigned sqlType, int scale, int subType)
+FieldType typeFor(unsigned sqlType, int scale)
 {
     switch (sqlType) {
     case SQL_SHORT: case SQL_LONG: case SQL_INT64:
@@ -155,7 +155,8 @@ FieldType typeFor(unsigned sqlType, int scale, int subType)
     case SQL_TIMESTAMP:
         return FieldType::Timestamp;
     case SQL_BLOB:
-        return subType == 1 ? FieldType::Memo : FieldType::Memo;
+        // The schema has text blobs only; a binary one would read as its bytes.
+        return FieldType::Memo;
     case SQL_BOOLEAN:
         return FieldType::Boolean;
     default:

@@ -26,6 +26,6 @@ QVariant decodeRaw(const FieldInfo &info, const unsigned char *src);
 void encodeRaw(const FieldInfo &info, const QVariant &canonicalValue, unsigned char *dst);
 
 // Describes a message column of the given Firebird type.
-FieldType typeFor(unsigned sqlType, int scale, int subType);
+FieldType typeFor(unsigned sqlType, int scale);
 
 } // namespace FieldValue

@@ -33,7 +33,7 @@ FieldInfo describeColumn(IMessageMetadata *meta, unsigned i, FbApi::Status &st)
     f.scale = meta->getScale(&st, i);
     f.length = meta->getLength(&st, i);
     f.nullable = meta->isNullable(&st, i);
-    f.type = FieldValue::typeFor(f.sqlType, f.scale, meta->getSubType(&st, i));
+    f.type = FieldValue::typeFor(f.sqlType, f.scale);
     if (f.sqlType == SQL_TEXT || f.sqlType == SQL_VARYING) {
         f.charLength = f.length / bytesPerChar(meta->getCharSet(&st, i));
         f.fixedLength = f.sqlType == SQL_TEXT;
