@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "DatabaseSettings.h"
 #include "FbApi.h"
 #include "Transaction.h"
 
@@ -25,6 +26,15 @@ Connection::~Connection()
     } catch (const DbError &) {
         // Destruction cannot report; the engine ends the attachment with the process.
     }
+}
+
+void Connection::useSettings(const DatabaseSettings &settings)
+{
+    m_user = settings.user;
+    if (settings.hasPassword)
+        setPassword(settings.password);
+    else
+        clearPassword();
 }
 
 void Connection::setDatabaseName(const QString &databaseName)
@@ -60,28 +70,26 @@ QByteArray Connection::buildDpb(bool create, int pageSize) const
 
 void Connection::connect()
 {
-    if (m_attachment)
-        return;
-    const QByteArray dpb = buildDpb(false, 0);
-    const QByteArray path = m_databaseName.toUtf8();
-    FbApi::Status st;
-    m_attachment = FbApi::call([&] {
-        return FbApi::provider()->attachDatabase(&st, path.constData(), static_cast<unsigned>(dpb.size()),
-                                                 reinterpret_cast<const unsigned char *>(dpb.constData()));
-    });
-    m_epoch = ++g_epoch;
+    if (!m_attachment)
+        attach(false, 0);
 }
 
 void Connection::createDatabase(int pageSize)
 {
-    if (m_attachment)
-        disconnect();
-    const QByteArray dpb = buildDpb(true, pageSize);
+    disconnect();
+    attach(true, pageSize);
+}
+
+void Connection::attach(bool create, int pageSize)
+{
+    const QByteArray dpb = buildDpb(create, pageSize);
     const QByteArray path = m_databaseName.toUtf8();
+    const auto length = static_cast<unsigned>(dpb.size());
+    const auto *buffer = reinterpret_cast<const unsigned char *>(dpb.constData());
     FbApi::Status st;
     m_attachment = FbApi::call([&] {
-        return FbApi::provider()->createDatabase(&st, path.constData(), static_cast<unsigned>(dpb.size()),
-                                                 reinterpret_cast<const unsigned char *>(dpb.constData()));
+        return create ? FbApi::provider()->createDatabase(&st, path.constData(), length, buffer)
+                      : FbApi::provider()->attachDatabase(&st, path.constData(), length, buffer);
     });
     m_epoch = ++g_epoch;
 }

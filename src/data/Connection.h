@@ -7,6 +7,7 @@ namespace Firebird {
 class IAttachment;
 }
 class Transaction;
+struct DatabaseSettings;
 
 // Something that holds statements or cursors of a connection (datasets, queries): it is
 // told to let go of them before the connection detaches or a transaction ends for good.
@@ -41,6 +42,8 @@ public:
     const QString &userName() const { return m_user; }
     void setPassword(const QString &password) { m_password = password; m_hasPassword = true; }
     void clearPassword() { m_password.clear(); m_hasPassword = false; }
+    // The user name and password that Db_Ayar.ini gives.
+    void useSettings(const DatabaseSettings &settings);
 
     void connect();
     // Commits every transaction still running (the windows rely on posted rows becoming
@@ -67,6 +70,7 @@ public:
 
 private:
     QByteArray buildDpb(bool create, int pageSize) const;
+    void attach(bool create, int pageSize);
 
     QString m_name;
     QString m_databaseName;

@@ -1,7 +1,7 @@
 #include "TFrm_DataModule.h"
 
 #include "DatabaseFiles.h"
-#include "DatabaseSettings.h"
+#include "StatementText.h"
 
 TFrm_DataModule *Frm_DataModule = nullptr;
 
@@ -29,41 +29,6 @@ const QStringList SettingsColumns = {
     QStringLiteral("BALAN3"), QStringLiteral("MESAJ"), QStringLiteral("FIRMA"), QStringLiteral("PARA_BIRIMI"),
 };
 
-QString listed(const QStringList &items, int i)
-{
-    return items.at(i) + (i + 1 < items.size() ? QStringLiteral(",") : QString());
-}
-
-QStringList insertSql(const QString &table, const QStringList &columns)
-{
-    QStringList lines{QStringLiteral("INSERT INTO %1(").arg(table)};
-    for (int i = 0; i < columns.size(); ++i)
-        lines.append(QStringLiteral("    ") + listed(columns, i));
-    lines.append(QStringLiteral(")"));
-    lines.append(QStringLiteral("VALUES("));
-    for (int i = 0; i < columns.size(); ++i)
-        lines.append(QStringLiteral("    :") + listed(columns, i));
-    lines.append(QStringLiteral(")"));
-    return lines;
-}
-
-QStringList updateSql(const QString &table, const QStringList &columns)
-{
-    QStringList lines{QStringLiteral("UPDATE %1").arg(table), QStringLiteral("SET ")};
-    const QStringList set = columns.mid(1);
-    for (int i = 0; i < set.size(); ++i)
-        lines.append(QStringLiteral("    %1 = :%2").arg(set.at(i), listed(set, i)));
-    lines.append(QStringLiteral("WHERE"));
-    lines.append(QStringLiteral("    ID = :OLD_ID"));
-    return lines;
-}
-
-QStringList deleteSql(const QString &table)
-{
-    return {QStringLiteral("DELETE FROM"), QStringLiteral("    %1").arg(table), QStringLiteral("WHERE"),
-            QStringLiteral("    ID = :OLD_ID")};
-}
-
 // A lookup list: ID and its name column, newest key last, written back row by row.
 void setUpLookup(DataSet &ds, const QString &table, const QString &column, const QString &orderBy)
 {
@@ -76,19 +41,8 @@ void setUpLookup(DataSet &ds, const QString &table, const QString &column, const
                      QStringLiteral(")")});
     ds.setUpdateSql({QStringLiteral("UPDATE %1").arg(table), QStringLiteral("SET "),
                      QStringLiteral("    %1 = :%1").arg(column), QStringLiteral("WHERE"), QStringLiteral("    ID = :OLD_ID")});
-    ds.setDeleteSql(deleteSql(table));
+    ds.setDeleteSql(StatementText::deleteFrom(table));
     ds.setGenerator(QStringLiteral("ID"), QStringLiteral("GEN_%1_ID").arg(table));
-}
-
-// A whole-table dataset with every statement (the cards, the ledger settings).
-void setUpTable(DataSet &ds, const QString &table, const QStringList &columns, const QString &generator)
-{
-    ds.setSelectSql({QStringLiteral("SELECT * FROM %1").arg(table)});
-    ds.setRefreshSql({QStringLiteral("SELECT * FROM %1").arg(table), QStringLiteral("WHERE %1.ID = :OLD_ID").arg(table)});
-    ds.setInsertSql(insertSql(table, columns));
-    ds.setUpdateSql(updateSql(table, columns));
-    ds.setDeleteSql(deleteSql(table));
-    ds.setGenerator(QStringLiteral("ID"), generator);
 }
 
 // A list: reads rows with the lookup names joined in and deletes single rows.
@@ -96,7 +50,7 @@ void setUpList(DataSet &ds, const QString &table, const QStringList &select)
 {
     ds.setSelectSql(select);
     ds.setRefreshSql(select + QStringList{QStringLiteral(" where %1.ID = :OLD_ID").arg(table)});
-    ds.setDeleteSql(deleteSql(table));
+    ds.setDeleteSql(StatementText::deleteFrom(table));
 }
 
 } // namespace
@@ -166,9 +120,13 @@ TFrm_DataModule::TFrm_DataModule(QObject *parent)
     setUpLookup(Tbl_OdemeAraci, QStringLiteral("TBL_ODEME_ARACI"), QStringLiteral("ODEME_ARACI"), expenseSide);
     setUpLookup(Tbl_TahsilatBirimi, QStringLiteral("TBL_TAHSILAT_BIRIMI"), QStringLiteral("TAHSILAT_BIRIMI"), collectionSide);
     setUpLookup(Tbl_TahsilatTuru, QStringLiteral("TBL_TAHSILAT_TURU"), QStringLiteral("TAHSILAT_TURU"), collectionSide);
-    setUpTable(Tbl_HarcamaKarti, QStringLiteral("TBL_HARCAMA"), ExpenseColumns, QStringLiteral("GEN_TBL_HARCAMA_ID"));
-    setUpTable(Tbl_TahsilatKarti, QStringLiteral("TBL_TAHSILAT"), CollectionColumns, QStringLiteral("GEN_TBL_TAHSILAT_ID"));
-    setUpTable(Tbl_Tanimlar, QStringLiteral("TANIMLAR"), SettingsColumns, QStringLiteral("GEN_TANIMLAR_ID"));
+    using StatementText::configureTableDataSet;
+    configureTableDataSet(Tbl_HarcamaKarti, QStringLiteral("SELECT * FROM TBL_HARCAMA"), QStringLiteral("TBL_HARCAMA"),
+                          ExpenseColumns, QStringLiteral("GEN_TBL_HARCAMA_ID"));
+    configureTableDataSet(Tbl_TahsilatKarti, QStringLiteral("SELECT * FROM TBL_TAHSILAT"), QStringLiteral("TBL_TAHSILAT"),
+                          CollectionColumns, QStringLiteral("GEN_TBL_TAHSILAT_ID"));
+    configureTableDataSet(Tbl_Tanimlar, QStringLiteral("SELECT * FROM TANIMLAR"), QStringLiteral("TANIMLAR"),
+                          SettingsColumns, QStringLiteral("GEN_TANIMLAR_ID"));
     setUpList(Tbl_Harcama_Listesi, QStringLiteral("TBL_HARCAMA"), expenseListSql());
     setUpList(Tbl_Tahsilat_Listesi, QStringLiteral("TBL_TAHSILAT"), collectionListSql());
     Frm_DataModule = this;
@@ -182,11 +140,7 @@ TFrm_DataModule::~TFrm_DataModule()
 
 void TFrm_DataModule::applySettings(const DatabaseSettings &settings)
 {
-    Database.setUserName(settings.user);
-    if (settings.hasPassword)
-        Database.setPassword(settings.password);
-    else
-        Database.clearPassword();
+    Database.useSettings(settings);
 }
 
 void TFrm_DataModule::connectLedger(const QString &databaseFolder, const QString &ledgerBaseName)

@@ -1,7 +1,7 @@
 #include "TFrm_DataModule_Firma.h"
 
 #include "DatabaseFiles.h"
-#include "DatabaseSettings.h"
+#include "StatementText.h"
 
 TFrm_DataModule_Firma *Frm_DataModule_Firma = nullptr;
 
@@ -21,49 +21,6 @@ const QStringList UserColumns = {
     QStringLiteral("SIL"), QStringLiteral("DEGISTIR"), QStringLiteral("INCELE"), QStringLiteral("YONETICI"),
 };
 
-// "INSERT INTO T(" the columns ") VALUES(" their parameters ")".
-QStringList insertSql(const QString &table, const QStringList &columns)
-{
-    QStringList lines{QStringLiteral("INSERT INTO %1(").arg(table)};
-    for (int i = 0; i < columns.size(); ++i)
-        lines.append(QStringLiteral("    %1%2").arg(columns.at(i), i + 1 < columns.size() ? QStringLiteral(",") : QString()));
-    lines.append(QStringLiteral(")"));
-    lines.append(QStringLiteral("VALUES("));
-    for (int i = 0; i < columns.size(); ++i)
-        lines.append(QStringLiteral("    :%1%2").arg(columns.at(i), i + 1 < columns.size() ? QStringLiteral(",") : QString()));
-    lines.append(QStringLiteral(")"));
-    return lines;
-}
-
-// "UPDATE T SET" every column but ID "WHERE ID = :OLD_ID".
-QStringList updateSql(const QString &table, const QStringList &columns)
-{
-    QStringList lines{QStringLiteral("UPDATE %1").arg(table), QStringLiteral("SET ")};
-    const QStringList set = columns.mid(1);
-    for (int i = 0; i < set.size(); ++i)
-        lines.append(QStringLiteral("    %1 = :%1%2").arg(set.at(i), i + 1 < set.size() ? QStringLiteral(",") : QString()));
-    lines.append(QStringLiteral("WHERE"));
-    lines.append(QStringLiteral("    ID = :OLD_ID"));
-    return lines;
-}
-
-QStringList deleteSql(const QString &table)
-{
-    return {QStringLiteral("DELETE FROM"), QStringLiteral("    %1").arg(table), QStringLiteral("WHERE"),
-            QStringLiteral("    ID = :OLD_ID")};
-}
-
-void setUp(DataSet &ds, const QString &select, const QString &table, const QStringList &columns, bool editable)
-{
-    ds.setSelectSql({select});
-    ds.setRefreshSql({select, QStringLiteral("WHERE %1.ID = :OLD_ID").arg(table)});
-    ds.setInsertSql(insertSql(table, columns));
-    ds.setUpdateSql(updateSql(table, columns));
-    ds.setDeleteSql(deleteSql(table));
-    if (editable)
-        ds.setGenerator(QStringLiteral("ID"), QStringLiteral("GEN_FIRMA_TANIM_ID"));
-}
-
 } // namespace
 
 TFrm_DataModule_Firma::TFrm_DataModule_Firma(QObject *parent)
@@ -78,11 +35,13 @@ TFrm_DataModule_Firma::TFrm_DataModule_Firma(QObject *parent)
     setObjectName(QStringLiteral("Frm_DataModule_Firma"));
     const QString companies = QStringLiteral("SELECT * FROM FIRMA_TANIM");
     const QString users = QStringLiteral("select * from kullanici");
-    setUp(Tbl_Firma_Tanim, companies, QStringLiteral("FIRMA_TANIM"), CompanyColumns, true);
-    setUp(Tbl_Kullanici, users, QStringLiteral("KULLANICI"), UserColumns, true);
+    const QString generator = QStringLiteral("GEN_FIRMA_TANIM_ID");
+    using StatementText::configureTableDataSet;
+    configureTableDataSet(Tbl_Firma_Tanim, companies, QStringLiteral("FIRMA_TANIM"), CompanyColumns, generator);
+    configureTableDataSet(Tbl_Kullanici, users, QStringLiteral("KULLANICI"), UserColumns, generator);
     // The login's read-only twins carry the same statements but start no records.
-    setUp(Tbl_Firmalar, companies, QStringLiteral("FIRMA_TANIM"), CompanyColumns, false);
-    setUp(Tbl_Kullanicilar, users, QStringLiteral("KULLANICI"), UserColumns, false);
+    configureTableDataSet(Tbl_Firmalar, companies, QStringLiteral("FIRMA_TANIM"), CompanyColumns, {});
+    configureTableDataSet(Tbl_Kullanicilar, users, QStringLiteral("KULLANICI"), UserColumns, {});
     Frm_DataModule_Firma = this;
 }
 
@@ -94,11 +53,7 @@ TFrm_DataModule_Firma::~TFrm_DataModule_Firma()
 
 void TFrm_DataModule_Firma::applySettings(const DatabaseSettings &settings)
 {
-    IBDatabase.setUserName(settings.user);
-    if (settings.hasPassword)
-        IBDatabase.setPassword(settings.password);
-    else
-        IBDatabase.clearPassword();
+    IBDatabase.useSettings(settings);
 }
 
 void TFrm_DataModule_Firma::connectCatalogue(const QString &databaseFolder)
