@@ -171,7 +171,9 @@ ListOpenFigures benchListOpen(int rows, const QString &workFolder)
     programOpenMs(module);
     const double after = residentMb();
     figures.rssMb = after - before;
-    figures.bytesPerRow = figures.rssMb * 1024.0 * 1024.0 / std::max(1, module.Tbl_Harcama_Listesi.recordCount());
+    const int count = std::max(1, module.Tbl_Harcama_Listesi.recordCount());
+    figures.bytesPerRow = figures.rssMb * 1024.0 * 1024.0 / count;
+    figures.storeBytesPerRow = static_cast<double>(module.Tbl_Harcama_Listesi.memoryUsed()) / count;
     module.Tbl_Harcama_Listesi.close();
     malloc_trim(0);
 

@@ -11,6 +11,7 @@ struct ListOpenFigures
     double rawMs = 0;
     double rssMb = 0;      // resident memory the open list adds to the process at rest
     double bytesPerRow = 0;
+    double storeBytesPerRow = 0; // what the dataset's own row storage holds
 };
 
 ListOpenFigures benchListOpen(int rows, const QString &workFolder);

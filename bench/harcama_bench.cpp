@@ -25,7 +25,7 @@ int runListOpen(const QList<int> &sizes)
                    .arg(f.programMs / f.rawMs, 0, 'f', 2)
                    .arg(f.rssMb, 0, 'f', 1);
         out.flush();
-        fprintf(stderr, "  (%.0f bytes per row)\n", f.bytesPerRow);
+        fprintf(stderr, "  (%.0f bytes per row resident, %.0f held by the row storage)\n", f.bytesPerRow, f.storeBytesPerRow);
     }
     return 0;
 }

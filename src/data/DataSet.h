@@ -75,6 +75,8 @@ public:
     bool ensureRow(int row);
     QVariant valueAt(int row, int column) const;
     QString textAt(int row, int column) const;
+    // Bytes the fetched rows take, for the benchmark.
+    size_t memoryUsed() const { return m_store.bytesUsed() + m_order.capacity() * sizeof(int); }
 
     // Navigation; moving away from a record being edited posts it first.
     int currentRow() const { return m_current; }

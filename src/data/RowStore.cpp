@@ -9,6 +9,15 @@
 
 namespace {
 
+// Rows per cell chunk, and bytes per arena block. An arena offset keeps the block in its
+// upper bits and the position in the lower ones; a text longer than a block gets a block
+// of its own, at position 0.
+constexpr int ChunkShift = 14;
+constexpr int ChunkRows = 1 << ChunkShift;
+constexpr int BlockShift = 20;
+constexpr size_t BlockSize = size_t(1) << BlockShift;
+constexpr size_t MaxBlocks = size_t(1) << (32 - BlockShift);
+
 constexpr size_t MaxDedupeLength = 64;
 constexpr size_t MaxDictionary = 4096;
 constexpr quint32 DedupeTrial = 2048;
@@ -36,6 +45,29 @@ void RowStore::clear()
     for (const Column &c : m_columns)
         fields.append(c.info);
     reset(fields);
+}
+
+// The cell of a row; a row one past the last is made (zeroed) on the way.
+unsigned char *RowStore::cell(Column &c, int row)
+{
+    const size_t chunk = static_cast<size_t>(row) >> ChunkShift;
+    const size_t at = static_cast<size_t>(row & (ChunkRows - 1)) * c.size;
+    if (chunk == c.cells.size()) {
+        c.cells.emplace_back();
+        // A later chunk will fill, as the ones before it did; the first grows as needed
+        // so that short lists stay small.
+        if (chunk > 0)
+            c.cells.back().reserve(static_cast<size_t>(ChunkRows) * c.size);
+    }
+    std::vector<unsigned char> &cells = c.cells[chunk];
+    if (cells.size() < at + c.size)
+        cells.resize(at + c.size, 0);
+    return cells.data() + at;
+}
+
+const unsigned char *RowStore::cell(const Column &c, int row)
+{
+    return c.cells[static_cast<size_t>(row) >> ChunkShift].data() + static_cast<size_t>(row & (ChunkRows - 1)) * c.size;
 }
 
 void RowStore::setNull(Column &c, int row, bool isNull)
@@ -71,20 +103,33 @@ quint32 RowStore::storeText(Column &c, std::string_view bytes)
             c.dictionaryKeys.clear();
         }
     }
-    const size_t offset = c.arena.size();
-    if (offset + bytes.size() + 5 > std::numeric_limits<quint32>::max())
-        throw DataError(QStringLiteral("Liste belleğe sığmayacak kadar büyük."),
-                        QStringLiteral("text arena of %1 exceeds 4 GiB").arg(c.info.name));
+    unsigned char prefix[10];
+    size_t prefixLength = 0;
     // Length as a little-endian base-128 number, then the UTF-8 bytes.
-    size_t len = bytes.size();
-    do {
+    for (size_t len = bytes.size();;) {
         unsigned char b = len & 0x7F;
         len >>= 7;
-        if (len)
-            b |= 0x80;
-        c.arena.push_back(static_cast<char>(b));
-    } while (len);
-    c.arena.insert(c.arena.end(), bytes.begin(), bytes.end());
+        prefix[prefixLength++] = len ? (b | 0x80) : b;
+        if (!len)
+            break;
+    }
+    const size_t needed = prefixLength + bytes.size();
+    if (c.arena.empty() || c.arena.back().size() + needed > BlockSize) {
+        if (c.arena.size() >= MaxBlocks)
+            throw DataError(QStringLiteral("Liste belleğe sığmayacak kadar büyük."),
+                            QStringLiteral("text arena of %1 exceeds %2 blocks").arg(c.info.name).arg(MaxBlocks));
+        // Like the cell chunks: a later block will fill, the first grows as needed.
+        const size_t initial = c.arena.empty() ? size_t(4096) : BlockSize;
+        c.arena.emplace_back();
+        c.arena.back().reserve(std::max(needed, initial));
+    }
+    std::vector<char> &block = c.arena.back();
+    // Grow by hand: the library's doubling would leave up to a block of spare room.
+    if (block.capacity() < block.size() + needed)
+        block.reserve(std::min(BlockSize, std::max(2 * block.capacity(), block.size() + needed)));
+    const size_t offset = ((c.arena.size() - 1) << BlockShift) | block.size();
+    block.insert(block.end(), prefix, prefix + prefixLength);
+    block.insert(block.end(), bytes.begin(), bytes.end());
     const quint32 result = static_cast<quint32>(offset);
     if (c.dedupe && bytes.size() <= MaxDedupeLength && c.dictionary.size() < MaxDictionary) {
         c.dictionaryKeys.emplace_back(bytes);
@@ -96,8 +141,8 @@ quint32 RowStore::storeText(Column &c, std::string_view bytes)
 std::string_view RowStore::textAt(const Column &c, int row) const
 {
     quint32 offset;
-    std::memcpy(&offset, c.cells.data() + static_cast<size_t>(row) * c.size, sizeof offset);
-    const char *p = c.arena.data() + offset;
+    std::memcpy(&offset, cell(c, row), sizeof offset);
+    const char *p = c.arena[offset >> BlockShift].data() + (offset & (BlockSize - 1));
     size_t len = 0;
     int shift = 0;
     unsigned char b;
@@ -115,25 +160,21 @@ int RowStore::appendFrom(const Statement &statement, Transaction &transaction)
     for (size_t i = 0; i < m_columns.size(); ++i) {
         Column &c = m_columns[i];
         const int col = static_cast<int>(i);
-        const size_t at = c.cells.size();
-        c.cells.resize(at + c.size);
+        unsigned char *target = cell(c, row);
         const bool null = statement.isNull(col);
-        if (null || (row % 64 == 0))
-            setNull(c, row, null);
-        if (null) {
-            std::memset(c.cells.data() + at, 0, c.size);
+        setNull(c, row, null);
+        if (null)
             continue;
-        }
         if (c.info.type == FieldType::Text) {
             const QByteArrayView bytes = statement.textBytes(col);
             const quint32 offset = storeText(c, std::string_view(bytes.data(), bytes.size()));
-            std::memcpy(c.cells.data() + at, &offset, sizeof offset);
+            std::memcpy(target, &offset, sizeof offset);
         } else if (c.info.type == FieldType::Memo) {
             const QByteArray bytes = statement.readMemo(col, transaction);
             const quint32 offset = storeText(c, std::string_view(bytes.constData(), bytes.size()));
-            std::memcpy(c.cells.data() + at, &offset, sizeof offset);
+            std::memcpy(target, &offset, sizeof offset);
         } else {
-            std::memcpy(c.cells.data() + at, statement.raw(col), c.size);
+            std::memcpy(target, statement.raw(col), c.size);
         }
     }
     return row;
@@ -143,7 +184,7 @@ int RowStore::appendEmpty()
 {
     const int row = m_rows++;
     for (Column &c : m_columns) {
-        c.cells.resize(c.cells.size() + c.size, 0);
+        cell(c, row);
         setNull(c, row, true);
     }
     return row;
@@ -152,9 +193,11 @@ int RowStore::appendEmpty()
 void RowStore::squeeze()
 {
     for (Column &c : m_columns) {
-        c.cells.shrink_to_fit();
+        if (!c.cells.empty())
+            c.cells.back().shrink_to_fit();
         c.nulls.shrink_to_fit();
-        c.arena.shrink_to_fit();
+        if (!c.arena.empty())
+            c.arena.back().shrink_to_fit();
     }
 }
 
@@ -167,24 +210,24 @@ QVariant RowStore::value(int row, int column) const
         const std::string_view s = textAt(c, row);
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     }
-    return FieldValue::decodeRaw(c.info, c.cells.data() + static_cast<size_t>(row) * c.size);
+    return FieldValue::decodeRaw(c.info, cell(c, row));
 }
 
 void RowStore::setValue(int row, int column, const QVariant &v)
 {
     Column &c = m_columns[column];
-    unsigned char *cell = c.cells.data() + static_cast<size_t>(row) * c.size;
+    unsigned char *target = cell(c, row);
     if (v.isNull()) {
-        std::memset(cell, 0, c.size);
+        std::memset(target, 0, c.size);
         setNull(c, row, true);
         return;
     }
     if (c.text) {
         const QByteArray bytes = v.toString().toUtf8();
         const quint32 offset = storeText(c, std::string_view(bytes.constData(), bytes.size()));
-        std::memcpy(cell, &offset, sizeof offset);
+        std::memcpy(target, &offset, sizeof offset);
     } else {
-        FieldValue::encodeRaw(c.info, v, cell);
+        FieldValue::encodeRaw(c.info, v, target);
     }
     setNull(c, row, false);
 }
@@ -192,7 +235,12 @@ void RowStore::setValue(int row, int column, const QVariant &v)
 size_t RowStore::bytesUsed() const
 {
     size_t total = 0;
-    for (const Column &c : m_columns)
-        total += c.cells.capacity() + c.nulls.capacity() * sizeof(quint64) + c.arena.capacity();
+    for (const Column &c : m_columns) {
+        for (const auto &chunk : c.cells)
+            total += chunk.capacity();
+        for (const auto &block : c.arena)
+            total += block.capacity();
+        total += c.nulls.capacity() * sizeof(quint64);
+    }
     return total;
 }

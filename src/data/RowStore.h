@@ -15,9 +15,11 @@ class Statement;
 class Transaction;
 
 // The rows of a dataset, held column by column in the bytes Firebird sends (no QVariant
-// per cell), with a null bit per cell. Text lives in one arena per column, each value
+// per cell), with a null bit per cell. Text lives in an arena per column, each value
 // behind its length; values that repeat (currency codes, lookup names) are stored once.
-// A list of a million expenses fits in about a hundred bytes a row.
+// Cells and arena grow in chunks rather than by doubling one block, so a list of a
+// million rows is never copied while it arrives and leaves no spare capacity behind: a
+// million expenses take about a hundred bytes a row.
 class RowStore
 {
 public:
@@ -45,10 +47,10 @@ private:
     {
         FieldInfo info;
         bool text = false;
-        unsigned size = 0;                 // bytes a cell takes in 'cells'
-        std::vector<unsigned char> cells;  // raw values, or arena offsets for text
+        unsigned size = 0;                 // bytes a cell takes
+        std::vector<std::vector<unsigned char>> cells;  // chunks of raw values, or arena offsets for text
         std::vector<quint64> nulls;
-        std::vector<char> arena;
+        std::vector<std::vector<char>> arena;           // blocks of length-prefixed texts
         // Repeated short texts are stored once; the table gives up on a column whose
         // values hardly repeat (descriptions).
         std::unordered_map<std::string_view, quint32> dictionary;
@@ -58,6 +60,8 @@ private:
         bool dedupe = true;
     };
 
+    static unsigned char *cell(Column &c, int row);
+    static const unsigned char *cell(const Column &c, int row);
     void setNull(Column &c, int row, bool isNull);
     quint32 storeText(Column &c, std::string_view bytes);
     std::string_view textAt(const Column &c, int row) const;
