@@ -5,7 +5,7 @@
 #include "Statement.h"
 
 #include <cstring>
-#include <limits>
+#include <algorithm>
 
 namespace {
 
