@@ -35,9 +35,20 @@ void writeDatabaseFolder(const QString &iniPath, const QString &folder)
     ini.save();
 }
 
+namespace {
+QString g_settingsFolder;
+}
+
 QString settingsFolder()
 {
+    if (!g_settingsFolder.isEmpty())
+        return g_settingsFolder;
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Ayarlar");
+}
+
+void setSettingsFolder(const QString &folder)
+{
+    g_settingsFolder = folder;
 }
 
 QString databaseSettingsPath()

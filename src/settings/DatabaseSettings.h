@@ -31,5 +31,8 @@ void writeDatabaseFolder(const QString &iniPath, const QString &folder);
 // The folder "Ayarlar" beside the executable and the two files in it.
 // They need a QCoreApplication.
 QString settingsFolder();
+// Puts the settings elsewhere (tests give each window its own folder); empty restores
+// the folder beside the executable.
+void setSettingsFolder(const QString &folder);
 QString databaseSettingsPath();
 QString rememberedLoginPath();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The program's pictures, drawn at run time so that they stay sharp at any scale and
+// need no image files: the product banner, the login picture and the icons of the main
+// window's bar and buttons.
+namespace Pictures {
+
+QPixmap banner(QSize size);
+QPixmap loginPicture(QSize size);
+
+enum class BarIcon { Exit, Settings, About };
+QIcon barIcon(BarIcon which);
+
+enum class ButtonIcon { Expenses, Collections, PieReport, PivotReport, YearReport, Statement };
+QIcon buttonIcon(ButtonIcon which);
+
+// The window icon: a green coin with the letter N.
+QIcon programIcon();
+
+} // namespace Pictures

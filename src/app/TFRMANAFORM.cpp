@@ -1,0 +1,200 @@
+#include "TFRMANAFORM.h"
+
+#include "Dialogs.h"
+#include "ErrorGuard.h"
+#include "Formats.h"
+#include "Pictures.h"
+#include "Desktop.h"
+#include "Keyboard.h"
+#include "PlatformServices.h"
+#include "TFRMHAKKINDA.h"
+#include "TFrm_DataModule.h"
+#include "WindowOpener.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+TFRMANAFORM *FRMANAFORM = nullptr;
+
+namespace {
+
+struct ButtonPlace {
+    QToolButton *TFRMANAFORM::*member;
+    const char *caption;
+    int column;
+    int row;
+    Pictures::ButtonIcon icon;
+};
+
+// Two columns and four rows, at the pixel positions the bookkeepers know.
+constexpr int kColumnX[] = {29, 165};
+constexpr int kRowY[] = {33, 129, 207, 285};
+constexpr QSize kButtonSize(108, 72);
+
+const ButtonPlace kButtons[] = {
+    {&TFRMANAFORM::cxButton1, "Harcamalar", 0, 0, Pictures::ButtonIcon::Expenses},
+    {&TFRMANAFORM::cxButton2, "Tahsilatlar", 1, 0, Pictures::ButtonIcon::Collections},
+    {&TFRMANAFORM::cxButton3, "Harcama Rapor 1", 0, 1, Pictures::ButtonIcon::PieReport},
+    {&TFRMANAFORM::cxButton4, "Tahsilat Rapor 1", 1, 1, Pictures::ButtonIcon::PieReport},
+    {&TFRMANAFORM::cxButton5, "Harcama Rapor 2", 0, 2, Pictures::ButtonIcon::PivotReport},
+    {&TFRMANAFORM::cxButton6, "Tahsilat Rapor 2", 1, 2, Pictures::ButtonIcon::PivotReport},
+    {&TFRMANAFORM::cxButton7, "Rapor 1", 0, 3, Pictures::ButtonIcon::YearReport},
+    {&TFRMANAFORM::cxButton8, "Rapor 2", 1, 3, Pictures::ButtonIcon::Statement},
+};
+
+QToolButton *largeButton(QToolBar *bar, const QString &caption, Pictures::BarIcon icon)
+{
+    auto *button = new QToolButton(bar);
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setIcon(Pictures::barIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setMinimumWidth(64);
+    return button;
+}
+
+} // namespace
+
+TFRMANAFORM::TFRMANAFORM(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FRMANAFORM"));
+    setWindowTitle(QStringLiteral("Nurv Yazılım - Nurv Harcama Programı Sürüm : 1.0.1"));
+    setWindowIcon(Pictures::programIcon());
+    buildBar();
+    buildButtons();
+    FormCreate();
+}
+
+TFRMANAFORM::~TFRMANAFORM() = default;
+
+void TFRMANAFORM::buildBar()
+{
+    dxBarManager1Bar1 = new QToolBar(QStringLiteral("Ana Menü"), this);
+    dxBarManager1Bar1->setMovable(false);
+    dxBarManager1Bar1->setFloatable(false);
+    dxBarManager1Bar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    dxBarManager1Bar1->setFixedHeight(49);
+    addToolBar(Qt::TopToolBarArea, dxBarManager1Bar1);
+    // The window offers no way to hide the bar.
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    pm_ayarlar = new QMenu(this);
+    dxBarButton1 = pm_ayarlar->addAction(QStringLiteral("Kullanıcı Tanımları"));
+    dxBarButton1->setToolTip(dxBarButton1->text());
+    dxBarButton2 = pm_ayarlar->addAction(QStringLiteral("Şirketim"));
+    dxBarButton2->setToolTip(dxBarButton2->text());
+    // The user and company windows arrive with their own work; until then they are
+    // shown but cannot be chosen.
+    dxBarButton1->setEnabled(false);
+    dxBarButton2->setEnabled(false);
+
+    dxBarLargeButton9 = largeButton(dxBarManager1Bar1, QStringLiteral("Ayarlar"), Pictures::BarIcon::Settings);
+    dxBarLargeButton9->setObjectName(QStringLiteral("dxBarLargeButton9"));
+    dxBarLargeButton9->setMenu(pm_ayarlar);
+    dxBarLargeButton9->setPopupMode(QToolButton::MenuButtonPopup);
+    dxBarLargeButton3 = largeButton(dxBarManager1Bar1, QStringLiteral("Hakkında"), Pictures::BarIcon::About);
+    dxBarLargeButton3->setObjectName(QStringLiteral("dxBarLargeButton3"));
+    dxBarLargeButton1 = largeButton(dxBarManager1Bar1, QStringLiteral("Programdan Çıkış"), Pictures::BarIcon::Exit);
+    dxBarLargeButton1->setObjectName(QStringLiteral("dxBarLargeButton1"));
+
+    auto *spacer = new QWidget(dxBarManager1Bar1);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    dxBarManager1Bar1->addWidget(dxBarLargeButton9);
+    dxBarManager1Bar1->addSeparator();
+    dxBarManager1Bar1->addWidget(dxBarLargeButton3);
+    dxBarManager1Bar1->addWidget(spacer);
+    dxBarManager1Bar1->addSeparator();
+    dxBarManager1Bar1->addWidget(dxBarLargeButton1);
+
+    ErrorGuard::connect(dxBarLargeButton9, &QToolButton::clicked, this, [this] { dxBarLargeButton9Click(); });
+    ErrorGuard::connect(dxBarLargeButton3, &QToolButton::clicked, this, [this] { dxBarLargeButton3Click(); });
+    ErrorGuard::connect(dxBarLargeButton1, &QToolButton::clicked, this, [this] { dxBarLargeButton1Click(); });
+}
+
+void TFRMANAFORM::buildButtons()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setAutoFillBackground(true);
+    QPalette window = panel->palette();
+    window.setColor(QPalette::Window, palette().color(QPalette::Base));
+    panel->setPalette(window);
+    for (const ButtonPlace &place : kButtons) {
+        // A tool button, so that the picture sits above the caption and long captions
+        // ("Tahsilat Rapor 1") keep the whole width.
+        auto *button = new QToolButton(panel);
+        button->setText(QString::fromUtf8(place.caption));
+        button->setIcon(Pictures::buttonIcon(place.icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setObjectName(QStringLiteral("cxButton%1").arg(&place - kButtons + 1));
+        button->setGeometry(QRect(QPoint(kColumnX[place.column], kRowY[place.row]), kButtonSize));
+        button->setIconSize(QSize(32, 32));
+        button->setCursor(Qt::PointingHandCursor);
+        // The lists and reports are wired as they are built; until then their buttons
+        // are disabled rather than doing nothing.
+        button->setEnabled(false);
+        this->*place.member = button;
+    }
+    setCentralWidget(panel);
+}
+
+void TFRMANAFORM::FormCreate()
+{
+    FormatSettings formats;
+    formats.thousandSeparator = u'.';
+    formats.decimalSeparator = u',';
+    formats.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    formats.dateSeparator = u'.';
+    formats.longTimeFormat = QStringLiteral("HH:mm:ss");
+    formats.timeSeparator = u':';
+    Formats::setSettings(formats);
+
+    // The window covers the work area exactly, frame included, from its top-left corner:
+    // a task bar at the left or top pushes it right or down. The frame's size is known
+    // only once the window is shown, when showEvent takes it off.
+    m_workArea = Platform::services().desktop.workArea();
+    if (m_workArea.isValid()) {
+        move(m_workArea.topLeft());
+        resize(m_workArea.size());
+    }
+
+    Keyboard &keyboard = Platform::services().keyboard;
+    if (!keyboard.capsLockOn())
+        keyboard.switchCapsLockOn();
+}
+
+void TFRMANAFORM::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    const QSize frame = frameGeometry().size() - size();
+    if (m_workArea.isValid() && !frame.isNull()) {
+        move(m_workArea.topLeft());
+        resize(m_workArea.size() - frame);
+    }
+}
+
+void TFRMANAFORM::dxBarLargeButton1Click()
+{
+    if (Dialogs::ask(this, QStringLiteral("Programdan çıkmak istiyor musunuz?"), QStringLiteral("Uyarı"),
+                     Dialogs::Icon::Information, Dialogs::Yes | Dialogs::No)
+        != Dialogs::Yes)
+        return;
+    Frm_DataModule->Database.disconnect();
+    close();
+}
+
+void TFRMANAFORM::dxBarLargeButton3Click()
+{
+    WindowOpener::openModal(FRMHAKKINDA);
+}
+
+void TFRMANAFORM::dxBarLargeButton9Click()
+{
+    pm_ayarlar->popup(QCursor::pos());
+}

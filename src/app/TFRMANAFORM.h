@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QAction;
+
+// The main window: sets the process-wide formats, covers the desktop's work area, and
+// opens the lists, the reports, the settings windows and the about window.
+class TFRMANAFORM : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TFRMANAFORM(QWidget *parent = nullptr);
+    ~TFRMANAFORM() override;
+
+    QToolButton *cxButton1; // "Harcamalar"
+    QToolButton *cxButton2; // "Tahsilatlar"
+    QToolButton *cxButton3; // "Harcama Rapor 1"
+    QToolButton *cxButton4; // "Tahsilat Rapor 1"
+    QToolButton *cxButton5; // "Harcama Rapor 2"
+    QToolButton *cxButton6; // "Tahsilat Rapor 2"
+    QToolButton *cxButton7; // "Rapor 1"
+    QToolButton *cxButton8; // "Rapor 2"
+    QToolBar *dxBarManager1Bar1;
+    QToolButton *dxBarLargeButton9; // "Ayarlar"
+    QToolButton *dxBarLargeButton3; // "Hakkında"
+    QToolButton *dxBarLargeButton1; // "Programdan Çıkış"
+    QMenu *pm_ayarlar;
+    QAction *dxBarButton1;          // "Kullanıcı Tanımları"
+    QAction *dxBarButton2;          // "Şirketim"
+
+    void dxBarLargeButton1Click();
+    void dxBarLargeButton3Click();
+    void dxBarLargeButton9Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildBar();
+    void buildButtons();
+
+    QRect m_workArea;
+};
+
+extern TFRMANAFORM *FRMANAFORM;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class LinkLabel;
+
+// The login window: picks the company, checks the user name and password against the
+// catalogue, opens the company's ledger and the main window, and remembers the login
+// when asked.
+class TFrm_Giris : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrm_Giris(QWidget *parent = nullptr);
+    ~TFrm_Giris() override;
+
+    QComboBox *cxComboBox1;   // company code
+    QLineEdit *cxTextEdit1;   // user name
+    QLineEdit *cxTextEdit2;   // password
+    QCheckBox *cb1;           // remember the login
+    QPushButton *cxButton1;   // "&Tamam"
+    QPushButton *cxButton2;   // "İ&ptal"
+    LinkLabel *Label23;       // web address
+    LinkLabel *Label25;       // e-mail address
+
+    void cxButton1Click();
+    void cxButton2Click();
+    void Label23Click();
+    void Label25Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void logIn();
+    void buildLayout();
+
+    bool m_shown = false;
+};
+
+extern TFrm_Giris *Frm_Giris;

@@ -1,0 +1,107 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+Dialogs *g_installed = nullptr;
+QString g_programTitle;
+
+QMessageBox::Icon boxIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Error: return QMessageBox::Critical;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    case Dialogs::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Dialogs &Dialogs::current()
+{
+    static WidgetDialogs real;
+    return g_installed ? *g_installed : real;
+}
+
+void Dialogs::install(Dialogs *dialogs)
+{
+    g_installed = dialogs;
+}
+
+void Dialogs::setProgramTitle(const QString &title)
+{
+    g_programTitle = title;
+}
+
+QString Dialogs::programTitle()
+{
+    return g_programTitle;
+}
+
+Dialogs::Button Dialogs::ask(QWidget *parent, const QString &text, const QString &caption, Icon icon, Buttons buttons)
+{
+    return current().message(parent, Message{text, caption, icon, buttons, {}});
+}
+
+void Dialogs::inform(QWidget *parent, const QString &text, const QString &caption, Icon icon)
+{
+    current().message(parent, Message{text, caption, icon, Ok, {}});
+}
+
+void Dialogs::show(QWidget *parent, const QString &text)
+{
+    current().message(parent, Message{text, g_programTitle, Icon::None, Ok, {}});
+}
+
+void Dialogs::error(QWidget *parent, const QString &text, const QString &details)
+{
+    current().message(parent, Message{text, g_programTitle, Icon::Error, Ok, details});
+}
+
+Dialogs::Button WidgetDialogs::message(QWidget *parent, const Message &message)
+{
+    QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::NoButton, parent);
+    if (message.buttons & Yes)
+        box.addButton(QMessageBox::Yes);
+    if (message.buttons & No)
+        box.addButton(QMessageBox::No);
+    if (message.buttons & Ok)
+        box.addButton(QMessageBox::Ok);
+    if (message.buttons & Cancel)
+        box.addButton(QMessageBox::Cancel);
+    if (!message.details.isEmpty())
+        box.setDetailedText(message.details);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Yes;
+    case QMessageBox::No: return No;
+    case QMessageBox::Ok: return Ok;
+    case QMessageBox::Cancel: return Cancel;
+    default: break;
+    }
+    // Closed by Escape or the close box: the safe answer of the buttons offered.
+    if (message.buttons & Cancel)
+        return Cancel;
+    if (message.buttons & No)
+        return No;
+    return Ok;
+}
+
+QString WidgetDialogs::saveFileName(QWidget *parent, const SaveRequest &request)
+{
+    QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+
+class QWidget;
+
+// Every message box and the save-file dialog of the program go through this seam, so that
+// windows run headless in tests: a test installs a scripted implementation that answers
+// and records what would have been shown.
+class Dialogs
+{
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum Button { NoButton = 0, Ok = 0x1, Yes = 0x2, No = 0x4, Cancel = 0x8 };
+    Q_DECLARE_FLAGS(Buttons, Button)
+
+    struct Message {
+        QString text;
+        QString caption;
+        Icon icon = Icon::None;
+        Buttons buttons = Ok;
+        // Technical text shown on request under the message (the database's own words).
+        QString details;
+    };
+
+    struct SaveRequest {
+        QString caption;
+        QString folder;
+        QString fileName;
+        QString filter; // Qt form: "Excel Dosyası (*.xls)"
+        QString defaultSuffix;
+    };
+
+    virtual ~Dialogs() = default;
+
+    // Shows the message and returns the button the user pressed.
+    virtual Button message(QWidget *parent, const Message &message) = 0;
+    // Returns the chosen file name, empty when the user cancelled.
+    virtual QString saveFileName(QWidget *parent, const SaveRequest &request) = 0;
+
+    // The implementation in use: the real boxes unless a test installed another.
+    static Dialogs &current();
+    // Installs an implementation (not owned); nullptr restores the real boxes.
+    static void install(Dialogs *dialogs);
+
+    // The title that plain boxes and the error box carry, as Windows captions them.
+    static void setProgramTitle(const QString &title);
+    static QString programTitle();
+
+    // The forms the windows use.
+    static Button ask(QWidget *parent, const QString &text, const QString &caption, Icon icon,
+                      Buttons buttons);
+    static void inform(QWidget *parent, const QString &text, const QString &caption, Icon icon);
+    // A plain box with only the text, captioned with the application's title.
+    static void show(QWidget *parent, const QString &text);
+    // The standard error box, captioned with the application's title: the message, with
+    // the technical details beneath.
+    static void error(QWidget *parent, const QString &text, const QString &details = {});
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Dialogs::Buttons)
+
+// The real message boxes and file dialog.
+class WidgetDialogs : public Dialogs
+{
+public:
+    Button message(QWidget *parent, const Message &message) override;
+    QString saveFileName(QWidget *parent, const SaveRequest &request) override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QApplication>
+
+// The program's application object. Handlers run inside ErrorGuard already; this is the
+// last line behind them, so that an error escaping any event handler is shown in the
+// standard error box instead of ending the process.
+class GuardedApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    GuardedApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,12 @@
+#include "RightsCheck.h"
+
+#include "Dialogs.h"
+#include "TFrm_DataModule_Firma.h"
+
+bool RightsCheck::allowed(QWidget *window, const QString &flag)
+{
+    if (Frm_DataModule_Firma && Frm_DataModule_Firma->hasRight(flag))
+        return true;
+    Dialogs::inform(window, QStringLiteral("Yetkiniz Yok !"), QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
+    return false;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The check that opens every add, change and delete: the current user's flag must read
+// exactly "True"; otherwise the user is told and the operation does nothing.
+namespace RightsCheck {
+
+inline const QString Add = QStringLiteral("Ekle");
+inline const QString Change = QStringLiteral("Degistir");
+inline const QString Delete = QStringLiteral("Sil");
+
+// True when the current user holds the right; otherwise shows "Yetkiniz Yok !".
+bool allowed(QWidget *window, const QString &flag);
+
+} // namespace RightsCheck

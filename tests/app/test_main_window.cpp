@@ -1,0 +1,138 @@
+#include "ShellFixture.h"
+
+#include "Formats.h"
+#include "TFRMHAKKINDA.h"
+#include "WindowOpener.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class MainWindowTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        new TFrm_DataModule_Firma(qApp);
+        new TFrm_DataModule(qApp);
+        Frm_DataModule->connectLedger(db.folder(), db.ledgerName());
+    }
+
+    TFRMANAFORM *openMain() { return WindowOpener::openModeless(FRMANAFORM); }
+};
+
+TEST_F(MainWindowTest, CreationSetsTheProcessFormats)
+{
+    FormatSettings other;
+    other.decimalSeparator = u'.';
+    other.thousandSeparator = u',';
+    other.shortDateFormat = "mm/dd/yyyy";
+    other.dateSeparator = u'/';
+    other.timeSeparator = u'.';
+    Formats::setSettings(other);
+    openMain();
+    EXPECT_EQ(Formats::settings(), FormatSettings{});
+    EXPECT_EQ(Formats::dateToText(QDate(2023, 12, 31)), "31.12.2023");
+    EXPECT_EQ(Formats::formatNumber(",0.00 ;-,0.00 ", Money::parse("1234,5").value()), "1.234,50 ");
+}
+
+TEST_F(MainWindowTest, CoversTheWorkAreaFromItsTopLeftCorner)
+{
+    platform.desktop().setWorkArea(QRect(60, 0, 1220, 1024)); // task bar at the left
+    TFRMANAFORM *w = openMain();
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(60, 0));
+    EXPECT_EQ(w->frameGeometry().size(), QSize(1220, 1024));
+}
+
+TEST_F(MainWindowTest, CapsLockIsSwitchedOnOnlyWhenOff)
+{
+    platform.keyboard().setCapsLockOn(false);
+    openMain();
+    EXPECT_EQ(platform.keyboard().switchCalls(), 1);
+    EXPECT_TRUE(platform.keyboard().capsLockOn());
+    delete FRMANAFORM;
+
+    openMain();
+    EXPECT_EQ(platform.keyboard().switchCalls(), 1);
+}
+
+TEST_F(MainWindowTest, EightButtonsInTwoColumnsAndFourRows)
+{
+    TFRMANAFORM *w = openMain();
+    struct Place {
+        QToolButton *button;
+        const char *caption;
+        QPoint at;
+    };
+    const Place places[] = {
+        {w->cxButton1, "Harcamalar", {29, 33}},       {w->cxButton2, "Tahsilatlar", {165, 33}},
+        {w->cxButton3, "Harcama Rapor 1", {29, 129}}, {w->cxButton4, "Tahsilat Rapor 1", {165, 129}},
+        {w->cxButton5, "Harcama Rapor 2", {29, 207}}, {w->cxButton6, "Tahsilat Rapor 2", {165, 207}},
+        {w->cxButton7, "Rapor 1", {29, 285}},         {w->cxButton8, "Rapor 2", {165, 285}},
+    };
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.caption);
+        EXPECT_EQ(p.button->text(), QString::fromUtf8(p.caption));
+        EXPECT_EQ(p.button->geometry(), QRect(p.at, QSize(108, 72)));
+    }
+    EXPECT_EQ(w->dxBarManager1Bar1->height(), 49);
+}
+
+TEST_F(MainWindowTest, ExitAsksAndOnlyYesDisconnectsAndCloses)
+{
+    openMain();
+    dialogs.answer(Dialogs::No);
+    FRMANAFORM->dxBarLargeButton1->click();
+    EXPECT_EQ(dialogs.last().text, "Programdan çıkmak istiyor musunuz?");
+    EXPECT_EQ(dialogs.last().caption, "Uyarı");
+    EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Information);
+    EXPECT_EQ(dialogs.last().buttons, Dialogs::Yes | Dialogs::No);
+    ASSERT_NE(FRMANAFORM, nullptr);
+    EXPECT_TRUE(FRMANAFORM->isVisible());
+    EXPECT_TRUE(Frm_DataModule->Database.isConnected());
+
+    dialogs.answer(Dialogs::Yes);
+    FRMANAFORM->dxBarLargeButton1->click();
+    EXPECT_FALSE(Frm_DataModule->Database.isConnected());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FRMANAFORM, nullptr);
+}
+
+TEST_F(MainWindowTest, CloseBoxClosesWithoutAsking)
+{
+    openMain()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FRMANAFORM, nullptr);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MainWindowTest, AboutOpensModallyAndEscapeClosesItFromAnyControl)
+{
+    openMain();
+    bool seen = false;
+    ModalScript script;
+    script.then([&](QDialog &about) {
+        seen = true;
+        EXPECT_EQ(&about, FRMHAKKINDA);
+        EXPECT_EQ(about.size(), QSize(369, 283));
+        EXPECT_EQ(about.focusWidget(), FRMHAKKINDA->cxButton2);
+        QTest::keyClick(&about, Qt::Key_Escape);
+    });
+    FRMANAFORM->dxBarLargeButton3->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(FRMHAKKINDA, nullptr);
+    EXPECT_EQ(script.unexpectedWindows(), 0);
+
+    // "&Kapat" closes it too.
+    script.then([](QDialog &) { FRMHAKKINDA->cxButton2->click(); });
+    FRMANAFORM->dxBarLargeButton3->click();
+    EXPECT_EQ(FRMHAKKINDA, nullptr);
+    EXPECT_EQ(script.pendingSteps(), 0);
+}
+
+} // namespace
