@@ -1,0 +1,90 @@
+#pragma once
+
+#include "RecordSet.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class AppError;
+class QWidget;
+
+// What every bound editor shares: it shows one field of the current record of a record
+// set (a dataset, a query or an in-memory record) and writes what the user enters back
+// into that field, putting the set into edit first when it is browsing.
+//
+// Typing writes through as soon as the text stands for a value the field can take, so the
+// field holds what the editor shows whenever the text is complete. A text that is still
+// unfinished stays pending until commit(), which runs on Enter, when the focus leaves, and
+// whenever a window asks before it posts. A text the field cannot take is refused there:
+// the refusal is shown in the standard error box, the field gets back the value it had
+// before the typing began, and the editor shows it again.
+// Pickers (combo boxes, check boxes, the calendar, the Delete key) write at once.
+class BoundEditor
+{
+public:
+    virtual ~BoundEditor();
+    BoundEditor(const BoundEditor &) = delete;
+    BoundEditor &operator=(const BoundEditor &) = delete;
+
+    // Binds to a field by name (looked up without regard to case each time, so the set may
+    // be opened, closed or re-read at will); a null set unbinds.
+    void bind(RecordSet *set, const QString &fieldName);
+    RecordSet *recordSet() const { return m_set; }
+    const QString &fieldName() const { return m_fieldName; }
+    // The bound column's description; null while the set does not have the field.
+    const FieldInfo *fieldInfo() const;
+
+    // Writes a pending typed value into the field. False when it was refused.
+    bool commit();
+    bool hasPendingEdit() const { return m_pending; }
+
+    virtual void setReadOnly(bool readOnly) = 0;
+    virtual bool isReadOnly() const = 0;
+
+    QWidget *widget() const { return m_widget; }
+    static BoundEditor *of(QWidget *widget);
+    // Commits every bound editor in root and below it; false when any refused.
+    static bool commitAll(QWidget *root);
+
+protected:
+    explicit BoundEditor(QWidget *self);
+
+    // Shows the field's current value (null without a set, a field or a record).
+    virtual void showValue() = 0;
+    // The value the typed text stands for (a null QVariant for empty), nullopt while the
+    // text is unfinished or invalid. Pickers never have pending text and keep the default.
+    virtual std::optional<QVariant> typedValue() const { return std::nullopt; }
+    // The message for a text that typedValue() does not accept.
+    virtual QString refusal() const { return {}; }
+
+    QVariant fieldValue() const;
+    QString fieldText() const;
+    // Shows the field again; the widget's own change signals are not taken as the user's.
+    void refresh();
+    bool isLoading() const { return m_loading; }
+    // The user changed the text: the set goes into edit, and a complete value is written.
+    void userEdited();
+    // Writes a chosen value at once; false (reported, field shown again) when it failed.
+    bool writeNow(const QVariant &value);
+
+private:
+    int column() const;
+    void beginEdit();
+    void store(const QVariant &value);
+    void setChanged();
+    void refuse(const AppError &error);
+
+    QWidget *m_widget;
+    QPointer<RecordSet> m_set;
+    QString m_fieldName;
+    QList<QMetaObject::Connection> m_connections;
+    QVariant m_beforeTyping;        // the field's value when the pending text was begun
+    bool m_wroteThrough = false;    // and whether part of that text has reached the field
+    bool m_pending = false;
+    bool m_writing = false;
+    bool m_loading = false;
+};

@@ -1,0 +1,145 @@
+#include "DataError.h"
+#include "Dialogs.h"
+#include "ErrorGuard.h"
+#include "RightsCheck.h"
+#include "ScriptedDialogs.h"
+#include "Skin.h"
+#include "TFrm_DataModule_Firma.h"
+#include "TestDatabase.h"
+#include "WindowOpener.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window that opens a nested window of the same kind from its button.
+class NestingDialog : public QDialog
+{
+public:
+    explicit NestingDialog(int depth) : m_depth(depth)
+    {
+        button = new QPushButton(QStringLiteral("Aç"), this);
+        ErrorGuard::connect(button, &QPushButton::clicked, this, [this] {
+            if (m_depth < 2)
+                WindowOpener::openModal(inner, m_depth + 1);
+        });
+    }
+    QPushButton *button;
+    static NestingDialog *inner;
+    static NestingDialog *outer;
+
+private:
+    int m_depth;
+};
+NestingDialog *NestingDialog::inner = nullptr;
+NestingDialog *NestingDialog::outer = nullptr;
+
+TEST(ModalOpener, ScriptActsInsideNestedWindowsAndGlobalsAreClearedOnClose)
+{
+    ModalScript script;
+    QStringList seen;
+    script
+        .then([&](QDialog &w) {
+            seen << "dış";
+            EXPECT_EQ(&w, NestingDialog::outer);
+            EXPECT_TRUE(w.isModal());
+            NestingDialog::outer->button->click(); // opens the inner window, runs the next step
+            EXPECT_EQ(NestingDialog::inner, nullptr);
+            seen << "dış kapanıyor";
+            w.close();
+        })
+        .then([&](QDialog &w) {
+            seen << "iç";
+            EXPECT_EQ(&w, NestingDialog::inner);
+            EXPECT_NE(NestingDialog::outer, nullptr);
+            w.close();
+        });
+    WindowOpener::openModal(NestingDialog::outer, 0);
+    EXPECT_EQ(seen, (QStringList{"dış", "iç", "dış kapanıyor"}));
+    EXPECT_EQ(NestingDialog::outer, nullptr);
+    EXPECT_EQ(script.unexpectedWindows(), 0);
+}
+
+TEST(ModalOpener, WindowWithoutAStepIsClosedAndCounted)
+{
+    ModalScript script;
+    WindowOpener::openModal(NestingDialog::outer, 5);
+    EXPECT_EQ(script.unexpectedWindows(), 1);
+    EXPECT_EQ(NestingDialog::outer, nullptr);
+}
+
+TEST(ErrorGuard, DatabaseErrorStopsTheStepAndShowsItsMessageAndDetails)
+{
+    ScriptedDialogs dialogs;
+    Dialogs::setProgramTitle("Nurv Harcama 1.0.1");
+    QStringList steps;
+    const bool finished = ErrorGuard::run(nullptr, [&] {
+        steps << "birinci";
+        throw DbError::fromStatusText("Database already opened with engine instance, incompatible with current",
+                                      {GdsCode::EngineInstanceIncompatible});
+        steps << "ikinci";
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(steps, QStringList{"birinci"});
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+    EXPECT_EQ(dialogs.last().caption, "Nurv Harcama 1.0.1");
+    EXPECT_TRUE(dialogs.last().text.contains("başka bir program")) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().details.contains("incompatible with current"));
+}
+
+TEST(ErrorGuard, ConnectedHandlerKeepsTheWindowAndNothingEscapes)
+{
+    ScriptedDialogs dialogs;
+    QWidget window;
+    auto *button = new QPushButton(&window);
+    int runs = 0;
+    ErrorGuard::connect(button, &QPushButton::clicked, &window, [&] {
+        ++runs;
+        throw std::runtime_error("bozuk");
+    });
+    window.show();
+    button->click();
+    button->click();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(RightsCheck, RefusalIsAWarningAndGrantIsSilent)
+{
+    ScriptedDialogs dialogs;
+    TestDatabase db;
+    TFrm_DataModule_Firma catalogue;
+    catalogue.connectCatalogue(db.folder());
+    execute(db.catalogueFile(), "update KULLANICI set EKLE = FALSE");
+    catalogue.Tbl_Kullanicilar.open();
+
+    EXPECT_FALSE(RightsCheck::allowed(nullptr, RightsCheck::Add));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, "Yetkiniz Yok !");
+    EXPECT_EQ(dialogs.last().caption, "Uyarı");
+    EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(dialogs.last().buttons, Dialogs::Buttons(Dialogs::Ok));
+
+    EXPECT_TRUE(RightsCheck::allowed(nullptr, RightsCheck::Delete));
+    EXPECT_TRUE(RightsCheck::allowed(nullptr, RightsCheck::Change));
+    EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+TEST(Skin, QtOwnButtonsSpeakTurkish)
+{
+    ASSERT_TRUE(Skin::activateTurkishTexts());
+    QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove('&'), "Evet");
+    EXPECT_EQ(box.button(QDialogButtonBox::No)->text().remove('&'), "Hayır");
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), "İptal");
+}
+
+} // namespace

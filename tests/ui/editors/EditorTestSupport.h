@@ -1,0 +1,70 @@
+#pragma once
+
+#include "AppError.h"
+#include "ScriptedDialogs.h"
+#include "MemDataSet.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QStringList>
+#include <QWidget>
+
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// Collects the messages of the error boxes the editors show, for as long as it lives.
+class RecordedErrors : public ScriptedDialogs
+{
+public:
+    Button message(QWidget *parent, const Message &message) override
+    {
+        messages << message.text;
+        return ScriptedDialogs::message(parent, message);
+    }
+
+    QStringList messages;
+};
+
+// A filter record like the windows' Tbl_Sorgu and Tbl_Taksit: open, no record yet.
+inline void addFilterFields(MemDataSet &record)
+{
+    record.addField(QStringLiteral("TARIH"), FieldType::Date);
+    record.addField(QStringLiteral("TUTAR"), FieldType::Numeric);
+    record.addField(QStringLiteral("ORAN"), FieldType::Float);
+    record.addField(QStringLiteral("YIL"), FieldType::Integer);
+    record.addField(QStringLiteral("PARA_BIRIMI"), FieldType::Text, 10);
+    record.addField(QStringLiteral("ODEME"), FieldType::Integer);
+    record.addField(QStringLiteral("ODENDI"), FieldType::Integer);
+    record.addField(QStringLiteral("ONAY"), FieldType::Boolean);
+    record.addField(QStringLiteral("ACIKLAMA"), FieldType::Text, 12);
+    record.open();
+}
+
+// Shows the editor's window and gives the editor the focus anew, the way Tab does, so that
+// its text is selected and typing replaces it; focus events need an active window.
+inline void focusEditor(QWidget *editor)
+{
+    editor->clearFocus();
+    QWidget *window = editor->window();
+    window->show();
+    editor->show();   // made after its window was shown
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    editor->setFocus(Qt::TabFocusReason);
+}
+
+// QTest::keyClicks knows only ASCII; Turkish letters go in as key events carrying the text.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
