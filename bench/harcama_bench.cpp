@@ -1,10 +1,12 @@
 // harcama-bench: the program's own figures beside reference figures, in one run.
 //   harcama-bench list_open [--rows N]
+//   harcama-bench startup [--runs N]
 
 #include "AppError.h"
 #include "ListOpenBench.h"
+#include "StartupBench.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -30,24 +32,43 @@ int runListOpen(const QList<int> &sizes)
     return 0;
 }
 
+int runStartup(int runs)
+{
+    QTemporaryDir dir;
+    const StartupFigures f = benchStartup(QStringLiteral(NURV_PROGRAM), QStringLiteral(NURV_STARTUP_REFERENCE), dir.path(), runs);
+    QTextStream(stdout) << QStringLiteral("startup program_ms=%1 reference_ms=%2 ratio=%3\n")
+                               .arg(f.programMs, 0, 'f', 1)
+                               .arg(f.referenceMs, 0, 'f', 1)
+                               .arg(f.programMs / f.referenceMs, 0, 'f', 2);
+    return 0;
+}
+
+int optionValue(const QStringList &args, const QString &name, int fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The grid benchmark shows widgets; without a display they go to the offscreen platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | startup [--runs N]\n");
         return 2;
     }
     try {
         if (args.first() == QLatin1String("list_open")) {
-            QList<int> sizes{100000, 1000000};
-            const qsizetype at = args.indexOf(QStringLiteral("--rows"));
-            if (at >= 0 && at + 1 < args.size())
-                sizes = {args.at(at + 1).toInt()};
-            return runListOpen(sizes);
+            const int rows = optionValue(args, QStringLiteral("--rows"), 0);
+            return runListOpen(rows > 0 ? QList<int>{rows} : QList<int>{100000, 1000000});
         }
+        if (args.first() == QLatin1String("startup"))
+            return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));
     } catch (const AppError &e) {
         fprintf(stderr, "%s\n", e.what());
         return 1;

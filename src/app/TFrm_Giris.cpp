@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TFrm_Giris *Frm_Giris = nullptr;
@@ -181,6 +182,27 @@ void TFrm_Giris::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    // Opening the catalogue starts the database engine, which takes longer than drawing
+    // the window. The window is therefore drawn first and filled right after its first
+    // paint; input that arrives meanwhile is queued behind the filling. Should no paint
+    // come (a window started hidden), the filling runs a moment later all the same.
+    QTimer::singleShot(250, this, [this] { runFormShow(); });
+}
+
+void TFrm_Giris::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (m_shown && !m_formShowQueued) {
+        m_formShowQueued = true;
+        QTimer::singleShot(0, this, [this] { runFormShow(); });
+    }
+}
+
+void TFrm_Giris::runFormShow()
+{
+    if (m_formShown)
+        return;
+    m_formShown = true;
     ErrorGuard::run(this, [this] { FormShow(); });
 }
 

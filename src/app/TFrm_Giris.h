@@ -32,18 +32,25 @@ public:
     void Label23Click();
     void Label25Click();
 
+    // Whether the showing steps (catalogue, company list, remembered login) have run.
+    bool formShown() const { return m_formShown; }
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();
     void FormShow();
+    void runFormShow();
     void logIn();
     void buildLayout();
 
     bool m_shown = false;
+    bool m_formShowQueued = false;
+    bool m_formShown = false;
 };
 
 extern TFrm_Giris *Frm_Giris;

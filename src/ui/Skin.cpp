@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QPalette>
 #include <QStyleFactory>
@@ -41,15 +40,13 @@ QPalette silverPalette()
     return p;
 }
 
+// Tahoma where it exists, otherwise the nearest sans-serif; the font database resolves
+// the list when text is first drawn, so the start does not wait for it.
 QFont programFont()
 {
-    const QStringList families = QFontDatabase::families();
-    for (const char *name : {"Tahoma", "DejaVu Sans", "Liberation Sans"}) {
-        const QString family = QString::fromLatin1(name);
-        if (families.contains(family))
-            return QFont(family, 8);
-    }
-    QFont font = QApplication::font();
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;
 }
