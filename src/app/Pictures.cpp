@@ -1,6 +1,10 @@
 #include "Pictures.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QIconEngine>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -197,12 +201,78 @@ QPixmap power(int s)
     return pm;
 }
 
-QIcon iconOf(QPixmap (*draw)(int))
+using Drawing = QPixmap (*)(int size);
+
+// Draws the icon at the size asked for, when it is asked for: nothing is drawn while the
+// program starts, and every size is sharp.
+class DrawnIconEngine : public QIconEngine
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addPixmap(draw(size));
-    return icon;
+public:
+    explicit DrawnIconEngine(Drawing draw) : m_draw(draw) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        const QString key = QStringLiteral("nurv-icon-%1-%2-%3")
+                                .arg(quintptr(m_draw))
+                                .arg(side)
+                                .arg(int(mode));
+        QPixmap cached;
+        if (QPixmapCache::find(key, &cached))
+            return cached;
+        QPixmap drawn = m_draw(side);
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            drawn = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+        }
+        QPixmapCache::insert(key, drawn);
+        return drawn;
+    }
+
+    QIconEngine *clone() const override { return new DrawnIconEngine(m_draw); }
+
+private:
+    Drawing m_draw;
+};
+
+QIcon iconOf(Drawing draw)
+{
+    return QIcon(new DrawnIconEngine(draw));
+}
+
+QPixmap outgoingBox(int s)
+{
+    return arrowBox(s, true);
+}
+
+QPixmap incomingBox(int s)
+{
+    return arrowBox(s, false);
+}
+
+QPixmap pivotGrid(int s)
+{
+    return barChart(s, true);
+}
+
+QPixmap bars(int s)
+{
+    return barChart(s, false);
+}
+
+QPixmap greenCoin(int s)
+{
+    QPixmap pm = canvas(QSize(s, s));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawCoin(p, QPointF(s / 2.0, s / 2.0), s * 0.46, kGreen, QStringLiteral("N"));
+    return pm;
 }
 
 } // namespace
@@ -284,11 +354,11 @@ QIcon Pictures::barIcon(BarIcon which)
 QIcon Pictures::buttonIcon(ButtonIcon which)
 {
     switch (which) {
-    case ButtonIcon::Expenses: return iconOf([](int s) { return arrowBox(s, true); });
-    case ButtonIcon::Collections: return iconOf([](int s) { return arrowBox(s, false); });
+    case ButtonIcon::Expenses: return iconOf(outgoingBox);
+    case ButtonIcon::Collections: return iconOf(incomingBox);
     case ButtonIcon::PieReport: return iconOf(pieChart);
-    case ButtonIcon::PivotReport: return iconOf([](int s) { return barChart(s, true); });
-    case ButtonIcon::YearReport: return iconOf([](int s) { return barChart(s, false); });
+    case ButtonIcon::PivotReport: return iconOf(pivotGrid);
+    case ButtonIcon::YearReport: return iconOf(bars);
     case ButtonIcon::Statement: return iconOf(statement);
     }
     return {};
@@ -296,11 +366,5 @@ QIcon Pictures::buttonIcon(ButtonIcon which)
 
 QIcon Pictures::programIcon()
 {
-    return iconOf([](int s) {
-        QPixmap pm = canvas(QSize(s, s));
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        drawCoin(p, QPointF(s / 2.0, s / 2.0), s * 0.46, kGreen, QStringLiteral("N"));
-        return pm;
-    });
+    return iconOf(greenCoin);
 }

@@ -19,11 +19,12 @@ namespace {
 class LoginTest : public ShellFixture
 {
 protected:
-    // The login window as start-up shows it.
+    // The login window as start-up shows it, once it has been drawn and filled.
     std::unique_ptr<TFrm_Giris> showLogin()
     {
         auto login = std::make_unique<TFrm_Giris>();
         login->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return login->formShown(); }));
         return login;
     }
 

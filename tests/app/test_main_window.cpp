@@ -81,6 +81,8 @@ TEST_F(MainWindowTest, EightButtonsInTwoColumnsAndFourRows)
         EXPECT_EQ(p.button->geometry(), QRect(p.at, QSize(108, 72)));
     }
     EXPECT_EQ(w->dxBarManager1Bar1->height(), 49);
+    // Drawing the window draws every picture, the disabled forms included.
+    EXPECT_FALSE(w->grab().isNull());
 }
 
 TEST_F(MainWindowTest, ExitAsksAndOnlyYesDisconnectsAndCloses)
