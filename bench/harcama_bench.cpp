@@ -1,8 +1,10 @@
 // harcama-bench: the program's own figures beside reference figures, in one run.
 //   harcama-bench list_open [--rows N]
 //   harcama-bench startup [--runs N]
+//   harcama-bench grid_scroll [--rows N]
 
 #include "AppError.h"
+#include "GridScrollBench.h"
 #include "ListOpenBench.h"
 #include "StartupBench.h"
 
@@ -43,6 +45,25 @@ int runStartup(int runs)
     return 0;
 }
 
+// The same interactions on grids of different sizes: flat figures show that scrolling and
+// resizing do no work in proportion to the rows.
+int runGridScroll(const QList<int> &sizes)
+{
+    QTextStream out(stdout);
+    for (int rows : sizes) {
+        QTemporaryDir dir;
+        const GridScrollFigures f = benchGridScroll(rows, dir.path());
+        out << QStringLiteral("grid_scroll rows=%1 ms=%2 reference_ms=%3\n")
+                   .arg(f.rows)
+                   .arg(f.ms, 0, 'f', 1)
+                   .arg(f.referenceMs, 0, 'f', 1);
+        out.flush();
+        fprintf(stderr, "  (scroll %.1f ms, resize %.1f ms, ten page-downs %.1f ms; opening took %.0f ms)\n",
+                f.scrollMs, f.resizeMs, f.pageDownMs, f.openMs);
+    }
+    return 0;
+}
+
 int optionValue(const QStringList &args, const QString &name, int fallback)
 {
     const qsizetype at = args.indexOf(name);
@@ -59,13 +80,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | startup [--runs N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | startup [--runs N] | grid_scroll [--rows N]\n");
         return 2;
     }
     try {
         if (args.first() == QLatin1String("list_open")) {
             const int rows = optionValue(args, QStringLiteral("--rows"), 0);
             return runListOpen(rows > 0 ? QList<int>{rows} : QList<int>{100000, 1000000});
+        }
+        if (args.first() == QLatin1String("grid_scroll")) {
+            const int rows = optionValue(args, QStringLiteral("--rows"), 0);
+            return runGridScroll(rows > 0 ? QList<int>{rows} : QList<int>{100000, 1000000});
         }
         if (args.first() == QLatin1String("startup"))
             return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));

@@ -1,0 +1,169 @@
+#include "GridScrollBench.h"
+
+#include "DataGrid.h"
+#include "DatabaseSettings.h"
+#include "DatabaseSetup.h"
+#include "TFrm_DataModule.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int ListColumns = 10;
+
+// The reference: the cheapest model a view can show, each cell made from its position.
+class PlainModel : public QAbstractTableModel
+{
+public:
+    explicit PlainModel(int rows) : m_rows(rows) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ListColumns; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return QStringLiteral("%1.%2").arg(index.row()).arg(index.column());
+    }
+
+private:
+    int m_rows;
+};
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Lets queued work run and paints the window at once, so that painting is in the time.
+void settle(QWidget &window)
+{
+    QCoreApplication::processEvents();
+    window.repaint();
+}
+
+struct Timings
+{
+    double scroll = 0;
+    double resize = 0;
+    double pageDown = 0;
+};
+
+Timings interact(QWidget &window, QTableView &view, int resizedColumn)
+{
+    Timings t;
+    QElapsedTimer timer;
+    QScrollBar *bar = view.verticalScrollBar();
+    timer.start();
+    bar->setValue(bar->maximum());
+    settle(window);
+    bar->setValue(0);
+    settle(window);
+    t.scroll = elapsedMs(timer);
+
+    timer.restart();
+    view.horizontalHeader()->resizeSection(resizedColumn, view.columnWidth(resizedColumn) + 60);
+    settle(window);
+    t.resize = elapsedMs(timer);
+
+    view.setFocus();
+    timer.restart();
+    for (int i = 0; i < 10; ++i) {
+        QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &pageDown);
+        settle(window);
+    }
+    t.pageDown = elapsedMs(timer);
+    return t;
+}
+
+// The expense list's columns and footer.
+void setUpExpenseList(DataGrid &grid)
+{
+    const auto column = [](const char *caption, const char *field, int width) {
+        return GridColumn{.caption = QString::fromUtf8(caption), .fieldName = QString::fromUtf8(field), .width = width};
+    };
+    QList<GridColumn> columns = {
+        column("Tarih", "TARIH", 80), column("Açıklama", "ACIKLAMA", 174), column("Harcama", "HARCAMA", 85),
+        column("Para Birimi", "PARA_BIRIMI", 54), column("Harcama Birimi", "HARCAMA_BIRIMI", 150),
+        column("Harcama Türü", "HARCAMA_TURU", 150), column("Harcama Alt Türü", "HARCAMA_ALT_TURU", 150),
+        column("Ödeme Aracı", "ODEME_ARACI", 120), column("Ödeme Tarihi", "ODEME_TARIHI", 79),
+        column("Ödendi", "ODENDI", 39),
+    };
+    columns.last().checkBox = true;
+    grid.setColumns(columns);
+    grid.setSummaries({
+        {.column = 2, .kind = GridSummary::Kind::Sum, .pattern = QStringLiteral(",0.00")},
+        {.column = 0, .kind = GridSummary::Kind::Count, .pattern = QStringLiteral(" ,0")},
+    });
+}
+
+} // namespace
+
+GridScrollFigures benchGridScroll(int rows, const QString &scratchFolder)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw std::logic_error("benchGridScroll needs a QApplication");
+    SetupOptions options;
+    options.folder = scratchFolder;
+    options.user = QStringLiteral("bench");
+    options.password = QStringLiteral("bench-password");
+    options.demoRows = rows;
+    const SetupResult setup = setUpDatabaseFolder(options);
+
+    GridScrollFigures figures;
+    figures.rows = rows;
+    TFrm_DataModule module;
+    module.applySettings(DatabaseSettings{scratchFolder, QStringLiteral("SYSDBA"), {}, false});
+    module.connectLedger(QDir(scratchFolder).absolutePath(), setup.ledgerName);
+    {
+        DataGrid grid;
+        setUpExpenseList(grid);
+        grid.resize(1200, 700);
+        grid.show();
+        QElapsedTimer timer;
+        timer.start();
+        DataSet &list = module.Tbl_Harcama_Listesi;
+        list.close();
+        list.clearSelectSql();
+        for (const QString &line : TFrm_DataModule::expenseListSql())
+            list.addSelectLine(line);
+        list.addSelectLine(QStringLiteral(" where 1=1"));
+        list.open();
+        grid.setDataSet(&list);
+        grid.footerText(2);
+        settle(grid);
+        figures.openMs = elapsedMs(timer);
+
+        const Timings t = interact(grid, *grid.bandView(GridBand::Middle), 1);
+        figures.scrollMs = t.scroll;
+        figures.resizeMs = t.resize;
+        figures.pageDownMs = t.pageDown;
+        figures.ms = t.scroll + t.resize + t.pageDown;
+        list.close();
+    }
+    module.Database.disconnect();
+
+    PlainModel plain(rows);
+    QTableView view;
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.setWordWrap(false);
+    view.setModel(&plain);
+    view.resize(1200, 700);
+    view.show();
+    view.setCurrentIndex(plain.index(0, 0));
+    settle(view);
+    const Timings r = interact(view, view, 1);
+    figures.referenceMs = r.scroll + r.resize + r.pageDown;
+    return figures;
+}
