@@ -6,11 +6,48 @@
 #include <cstdlib>
 #include <mutex>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
 namespace FbApi {
+
+namespace {
+
+// The client library is loaded when the first database is opened, not when the program
+// starts: the login window appears without waiting for it, and a machine without it gets
+// a clear message in that window instead of a program that does not start at all.
+Firebird::IMaster *loadMaster()
+{
+    using GetMaster = Firebird::IMaster *(*)();
+    GetMaster getMaster = nullptr;
+    QString reason;
+#ifdef Q_OS_WIN
+    if (HMODULE library = LoadLibraryW(L"fbclient.dll"))
+        getMaster = reinterpret_cast<GetMaster>(GetProcAddress(library, "fb_get_master_interface"));
+    else
+        reason = QStringLiteral("fbclient.dll: hata %1").arg(GetLastError());
+#else
+    // Kept loaded for the whole run, as the engine's threads live in it.
+    if (void *library = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_GLOBAL))
+        getMaster = reinterpret_cast<GetMaster>(dlsym(library, "fb_get_master_interface"));
+    else
+        reason = QString::fromLocal8Bit(dlerror());
+#endif
+    if (!getMaster)
+        throw DataError(QStringLiteral("Firebird istemci kitaplığı yüklenemedi; veri tabanı açılamıyor. "
+                                       "Firebird istemcisinin kurulu olduğunu denetleyin."),
+                        reason);
+    return getMaster();
+}
+
+} // namespace
 
 Firebird::IMaster *master()
 {
-    static Firebird::IMaster *m = Firebird::fb_get_master_interface();
+    static Firebird::IMaster *m = loadMaster();
     return m;
 }
 
