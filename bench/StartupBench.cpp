@@ -16,7 +16,7 @@ namespace {
 
 // From the start of the process to the line it prints once its window has been painted;
 // what the process does after that (the program goes on filling its window) is not timed.
-double timeOneStart(const QString &program)
+double timeOneStart(const QString &program, const QStringList &arguments = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -25,7 +25,7 @@ double timeOneStart(const QString &program)
     process.setProcessEnvironment(env);
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {});
+    process.start(program, arguments);
     QByteArray output;
     while (!output.contains("shown") && process.waitForReadyRead(60000))
         output += process.readAllStandardOutput();
@@ -66,10 +66,12 @@ StartupFigures benchStartup(const QString &programPath, const QString &reference
     // One start of each first, so that both find the libraries in the file cache.
     timeOneStart(program);
     timeOneStart(referencePath);
-    std::vector<double> programTimes, referenceTimes;
+    const QStringList withText{QStringLiteral("--text")};
+    std::vector<double> programTimes, referenceTimes, textReferenceTimes;
     for (int i = 0; i < runs; ++i) {
         programTimes.push_back(timeOneStart(program));
         referenceTimes.push_back(timeOneStart(referencePath));
+        textReferenceTimes.push_back(timeOneStart(referencePath, withText));
     }
-    return {median(programTimes), median(referenceTimes), runs};
+    return {median(programTimes), median(referenceTimes), median(textReferenceTimes), runs};
 }

@@ -6,6 +6,7 @@ struct StartupFigures
 {
     double programMs = 0;    // median, start of the process to the login window painted
     double referenceMs = 0;  // median, start to the reference program's dialog painted
+    double textReferenceMs = 0; // the same with one line of text in the dialog
     int runs = 0;
 };
 

@@ -1,10 +1,12 @@
 // The reference of the start-up benchmark: the emptiest Qt Widgets program that shows one
 // dialog. It ends as soon as the dialog has been painted, as the program does when the
-// benchmark measures it.
+// benchmark measures it. With --text the dialog holds one line of text, which shows what
+// the first text on a screen costs (the font database is read then).
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 
 #include <cstdio>
@@ -39,6 +41,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QDialog dialog;
+    if (app.arguments().contains(QStringLiteral("--text")))
+        new QLabel(QStringLiteral("Kullanıcı Girişi"), &dialog);
     FirstPaint probe(&dialog);
     app.installEventFilter(&probe);
     return dialog.exec() == QDialog::Rejected ? 0 : 1;

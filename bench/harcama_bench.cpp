@@ -42,6 +42,8 @@ int runStartup(int runs)
                                .arg(f.programMs, 0, 'f', 1)
                                .arg(f.referenceMs, 0, 'f', 1)
                                .arg(f.programMs / f.referenceMs, 0, 'f', 2);
+    fprintf(stderr, "  (the reference dialog with one line of text: %.1f ms, ratio %.2f)\n", f.textReferenceMs,
+            f.programMs / f.textReferenceMs);
     return 0;
 }
 
