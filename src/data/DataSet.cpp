@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include <QScopeGuard>
+
 #include "DataError.h"
 #include "FieldValue.h"
 #include "Transaction.h"
@@ -101,7 +103,11 @@ void DataSet::open()
     openCursor();
     m_state = State::Browse;
     // One row is enough to show a record; grids ask for the rest.
-    fetchUpTo(1);
+    {
+        m_rereading = true;
+        const auto announceAtEnd = qScopeGuard([this] { m_rereading = false; });
+        fetchUpTo(1);
+    }
     m_current = m_order.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_order.empty();
@@ -139,8 +145,9 @@ void DataSet::fetchUpTo(int count)
             m_store.squeeze();
         }
     }
-    // The first row comes with open() and a full refresh, which announce a reset instead.
-    if (fetchedCount() > first && first > 0)
+    // Rows read while open() or a full refresh is still under way come with the reset
+    // those announce at their end.
+    if (fetchedCount() > first && !m_rereading)
         emit rowsAppended(first, fetchedCount() - 1);
 }
 
@@ -551,6 +558,8 @@ void DataSet::fullRefresh()
     const int oldRow = m_current;
     const QVariant key = (keyColumn >= 0 && m_current >= 0) ? value(keyColumn) : QVariant();
     m_select.closeCursor();
+    m_rereading = true;
+    const auto announceAtEnd = qScopeGuard([this] { m_rereading = false; });
     openCursor();
     fetchUpTo(1);
     int row = -1;
@@ -569,6 +578,7 @@ void DataSet::fullRefresh()
     m_current = row;
     m_bof = true;
     m_eof = m_current < 0;
+    m_rereading = false;
     emit reset();
     emit currentChanged(m_current);
 }

@@ -134,6 +134,8 @@ private:
     RowStore m_store;
     std::vector<int> m_order;            // row number -> physical row in the store
     bool m_fetchedAll = true;
+    // Set while open() or fullRefresh() reads rows that their reset will announce.
+    bool m_rereading = false;
     State m_state = State::Inactive;
     int m_current = -1;
     bool m_eof = true;

@@ -162,6 +162,37 @@ TEST_F(DataSetTest, LocateRemoveAndFullRefreshKeepTheCurrentRecord)
     EXPECT_EQ(outside(QStringLiteral("select count(*) from TBL_HARCAMA_BIRIMI")).toLongLong(), 2);
 }
 
+TEST_F(DataSetTest, ViewsHearOfEveryRowOnceAndInOrder)
+{
+    for (int i = 1; i <= 3; ++i)
+        execute(db.ledgerFile(), QStringLiteral("insert into TBL_HARCAMA_BIRIMI (ID, HARCAMA_BIRIMI) values (%1, 'B%1')").arg(i));
+    DataSet &units = m.Tbl_HarcamaBirimi;
+    units.setSelectSql({QStringLiteral("select * from TBL_HARCAMA_BIRIMI order by ID")});
+    QList<std::pair<int, int>> appended;
+    int resets = 0;
+    QObject::connect(&units, &RecordSet::rowsAppended, [&](int first, int last) { appended.append({first, last}); });
+    QObject::connect(&units, &RecordSet::reset, [&] { ++resets; });
+
+    units.open(); // the first row comes with the reset
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(appended.isEmpty());
+
+    // The only row read so far is deleted; the rows read after it are still announced.
+    units.remove();
+    ASSERT_TRUE(units.ensureRow(0));
+    EXPECT_EQ(appended, (QList<std::pair<int, int>>{{0, 0}}));
+
+    // A full refresh reads rows again while it looks for the current key: they come with
+    // its reset, not as appends to the rows the views still show.
+    appended.clear();
+    ASSERT_TRUE(units.locate(QStringLiteral("ID"), 3));
+    appended.clear();
+    units.fullRefresh();
+    EXPECT_TRUE(appended.isEmpty());
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(units.field(QStringLiteral("ID")).asInteger(), 3);
+}
+
 TEST_F(DataSetTest, CancelOfAnInsertRemovesTheRowAndEditNeedsARecord)
 {
     DataSet &units = m.Tbl_HarcamaBirimi;
