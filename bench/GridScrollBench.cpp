@@ -1,13 +1,11 @@
 #include "GridScrollBench.h"
 
+#include "BenchLedger.h"
 #include "DataGrid.h"
-#include "DatabaseSettings.h"
-#include "DatabaseSetup.h"
 #include "TFrm_DataModule.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -113,18 +111,12 @@ GridScrollFigures benchGridScroll(int rows, const QString &scratchFolder)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw std::logic_error("benchGridScroll needs a QApplication");
-    SetupOptions options;
-    options.folder = scratchFolder;
-    options.user = QStringLiteral("bench");
-    options.password = QStringLiteral("bench-password");
-    options.demoRows = rows;
-    const SetupResult setup = setUpDatabaseFolder(options);
+    const QString ledgerName = makeBenchLedger(rows, scratchFolder);
 
     GridScrollFigures figures;
     figures.rows = rows;
     TFrm_DataModule module;
-    module.applySettings(DatabaseSettings{scratchFolder, QStringLiteral("SYSDBA"), {}, false});
-    module.connectLedger(QDir(scratchFolder).absolutePath(), setup.ledgerName);
+    connectBenchLedger(module, scratchFolder, ledgerName);
     {
         DataGrid grid;
         setUpExpenseList(grid);

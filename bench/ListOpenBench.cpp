@@ -1,12 +1,10 @@
 #include "ListOpenBench.h"
 
-#include "DatabaseSetup.h"
-#include "DatabaseSettings.h"
+#include "BenchLedger.h"
 #include "FbApi.h"
 #include "Statement.h"
 #include "TFrm_DataModule.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -151,18 +149,12 @@ double programOpenMs(TFrm_DataModule &module)
 
 ListOpenFigures benchListOpen(int rows, const QString &workFolder)
 {
-    SetupOptions options;
-    options.folder = workFolder;
-    options.user = QStringLiteral("bench");
-    options.password = QStringLiteral("bench-password");
-    options.demoRows = rows;
-    const SetupResult setup = setUpDatabaseFolder(options);
+    const QString ledgerName = makeBenchLedger(rows, workFolder);
 
     ListOpenFigures figures;
     figures.rows = rows;
     TFrm_DataModule module;
-    module.applySettings(DatabaseSettings{workFolder, QStringLiteral("SYSDBA"), {}, false});
-    module.connectLedger(QDir(workFolder).absolutePath(), setup.ledgerName);
+    connectBenchLedger(module, workFolder, ledgerName);
 
     // Memory first, before the reference's vectors have touched the heap.
     warmPageCache(module);

@@ -1,0 +1,23 @@
+#include "BenchLedger.h"
+
+#include "DatabaseSettings.h"
+#include "DatabaseSetup.h"
+#include "TFrm_DataModule.h"
+
+#include <QDir>
+
+QString makeBenchLedger(int rows, const QString &folder)
+{
+    SetupOptions options;
+    options.folder = folder;
+    options.user = QStringLiteral("bench");
+    options.password = QStringLiteral("bench-password");
+    options.demoRows = rows;
+    return setUpDatabaseFolder(options).ledgerName;
+}
+
+void connectBenchLedger(TFrm_DataModule &module, const QString &folder, const QString &ledgerName)
+{
+    module.applySettings(DatabaseSettings{folder, QStringLiteral("SYSDBA"), {}, false});
+    module.connectLedger(QDir(folder).absolutePath(), ledgerName);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class TFrm_DataModule;
+
+// A database folder with a generated ledger of `rows` expenses (and a quarter as many
+// collections), and the ledger module connected to it, as after a login.
+// Returns the ledger's base name.
+QString makeBenchLedger(int rows, const QString &folder);
+void connectBenchLedger(TFrm_DataModule &module, const QString &folder, const QString &ledgerName);
