@@ -29,10 +29,10 @@ GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 // Errors met while answering the user (a refused post, a failed fetch) must not cross the
 // event loop: they are shown in the standard error box over the grid's window.
-void GridModel::reportError(const std::exception &error) const
+bool GridModel::guarded(const std::function<void()> &step) const
 {
-    const auto *widget = qobject_cast<const QWidget *>(parent());
-    ErrorGuard::show(widget ? widget->window() : nullptr, error);
+    auto *widget = qobject_cast<QWidget *>(parent());
+    return ErrorGuard::run(widget ? widget->window() : nullptr, step);
 }
 
 // --- source -----------------------------------------------------------------------------
@@ -78,11 +78,7 @@ void GridModel::fetchAllRows()
 {
     if (!active())
         return;
-    try {
-        m_source->fetchAll();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    guarded([this] { m_source->fetchAll(); });
 }
 
 void GridModel::sourceReset()
@@ -539,14 +535,13 @@ int GridModel::findRow(int column, const QString &prefix, int from)
                 return static_cast<int>(i);
         return -1;
     }
-    try {
-        for (int r = std::max(from, 0); m_source->ensureRow(r); ++r)
+    int found = -1;
+    guarded([&] {
+        for (int r = std::max(from, 0); found < 0 && m_source->ensureRow(r); ++r)
             if (matches(r))
-                return rowOf(r);
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
-    return -1;
+                found = rowOf(r);
+    });
+    return found;
 }
 
 // --- columns and look -------------------------------------------------------------------
@@ -803,39 +798,25 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 
 bool GridModel::writeCell(int sourceRow, int column, const QVariant &value)
 {
-    try {
+    return guarded([&] {
         if (m_source->currentRow() != sourceRow)
             m_source->moveTo(sourceRow);
         m_source->setValue(fieldOf(column), value);
-        return true;
-    } catch (const std::exception &e) {
-        reportError(e);
-        return false;
-    }
+    });
 }
 
 bool GridModel::submit()
 {
     if (!m_source || !m_source->isEditing())
         return true;
-    try {
-        m_source->post();
-        return true;
-    } catch (const std::exception &e) {
-        reportError(e);
-        return false;
-    }
+    return guarded([this] { m_source->post(); });
 }
 
 void GridModel::revert()
 {
     if (!m_source || !m_source->isEditing())
         return;
-    try {
-        m_source->cancel();
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    guarded([this] { m_source->cancel(); });
 }
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const
@@ -851,9 +832,5 @@ void GridModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    try {
-        m_source->ensureRow(m_rows + FetchChunk - 1);
-    } catch (const std::exception &e) {
-        reportError(e);
-    }
+    guarded([this] { m_source->ensureRow(m_rows + FetchChunk - 1); });
 }

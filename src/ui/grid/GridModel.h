@@ -1,6 +1,8 @@
 #pragma once
 
 #include "GridColumn.h"
+
+#include <functional>
 #include "GridSortKeys.h"
 
 #include <QAbstractTableModel>
@@ -94,7 +96,8 @@ private:
         QString folded;
     };
 
-    void reportError(const std::exception &error) const;
+    // Runs the step; an error is shown over the grid's window. False when it failed.
+    bool guarded(const std::function<void()> &step) const;
     bool active() const;
     bool hasOrder() const { return m_sortColumn >= 0 || !m_filters.empty(); }
     void resolveFields();
