@@ -1,12 +1,11 @@
 #pragma once
 
 #include "GridColumn.h"
-
-#include <functional>
 #include "GridSortKeys.h"
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
