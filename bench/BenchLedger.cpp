@@ -21,3 +21,14 @@ void connectBenchLedger(TFrm_DataModule &module, const QString &folder, const QS
     module.applySettings(DatabaseSettings{folder, QStringLiteral("SYSDBA"), {}, false});
     module.connectLedger(QDir(folder).absolutePath(), ledgerName);
 }
+
+void openBenchExpenseList(TFrm_DataModule &module)
+{
+    DataSet &list = module.Tbl_Harcama_Listesi;
+    list.close();
+    list.clearSelectSql();
+    for (const QString &line : TFrm_DataModule::expenseListSql())
+        list.addSelectLine(line);
+    list.addSelectLine(QStringLiteral(" where 1=1"));
+    list.open();
+}

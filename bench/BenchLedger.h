@@ -9,3 +9,7 @@ class TFrm_DataModule;
 // Returns the ledger's base name.
 QString makeBenchLedger(int rows, const QString &folder);
 void connectBenchLedger(TFrm_DataModule &module, const QString &folder, const QString &ledgerName);
+
+// Opens the expense list's statement in Tbl_Harcama_Listesi, as the list window does with
+// no filter filled in.
+void openBenchExpenseList(TFrm_DataModule &module);

@@ -124,14 +124,8 @@ GridScrollFigures benchGridScroll(int rows, const QString &scratchFolder)
         grid.show();
         QElapsedTimer timer;
         timer.start();
-        DataSet &list = module.Tbl_Harcama_Listesi;
-        list.close();
-        list.clearSelectSql();
-        for (const QString &line : TFrm_DataModule::expenseListSql())
-            list.addSelectLine(line);
-        list.addSelectLine(QStringLiteral(" where 1=1"));
-        list.open();
-        grid.setDataSet(&list);
+        openBenchExpenseList(module);
+        grid.setDataSet(&module.Tbl_Harcama_Listesi);
         grid.footerText(2);
         settle(grid);
         figures.openMs = elapsedMs(timer);
@@ -141,7 +135,7 @@ GridScrollFigures benchGridScroll(int rows, const QString &scratchFolder)
         figures.resizeMs = t.resize;
         figures.pageDownMs = t.pageDown;
         figures.ms = t.scroll + t.resize + t.pageDown;
-        list.close();
+        module.Tbl_Harcama_Listesi.close();
     }
     module.Database.disconnect();
 

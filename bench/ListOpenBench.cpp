@@ -133,15 +133,8 @@ double programOpenMs(TFrm_DataModule &module)
 {
     QElapsedTimer timer;
     timer.start();
-    DataSet &list = module.Tbl_Harcama_Listesi;
-    list.close();
-    list.clearSelectSql();
-    for (const QString &line : TFrm_DataModule::expenseListSql())
-        list.addSelectLine(line);
-    list.addSelectLine(QStringLiteral(" where 1=1"));
-    list.prepare();
-    list.open();
-    list.fetchAll();
+    openBenchExpenseList(module);
+    module.Tbl_Harcama_Listesi.fetchAll();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 

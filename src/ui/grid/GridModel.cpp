@@ -81,9 +81,9 @@ void GridModel::fetchAllRows()
     guarded([this] { m_source->fetchAll(); });
 }
 
-void GridModel::sourceReset()
+// Inside a model reset: the fields and rows as the source has them now, in its own order.
+void GridModel::takeSourceRows()
 {
-    beginResetModel();
     resolveFields();
     m_pending = 0;
     m_stale = false;
@@ -91,6 +91,12 @@ void GridModel::sourceReset()
     m_mapped = false;
     m_map.clear();
     m_inverse.clear();
+}
+
+void GridModel::sourceReset()
+{
+    beginResetModel();
+    takeSourceRows();
     if (active() && hasOrder())
         buildOrder();
     endResetModel();
@@ -552,13 +558,7 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
     m_columns = columns;
     m_sortColumn = -1;
     m_filters.clear();
-    resolveFields();
-    m_pending = 0;
-    m_stale = false;
-    m_rows = active() ? m_source->fetchedCount() : 0;
-    m_mapped = false;
-    m_map.clear();
-    m_inverse.clear();
+    takeSourceRows();
     m_footerTexts.assign(static_cast<size_t>(m_columns.size()), QString());
     endResetModel();
     footersStale();

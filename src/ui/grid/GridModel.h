@@ -97,6 +97,7 @@ private:
 
     // Runs the step; an error is shown over the grid's window. False when it failed.
     bool guarded(const std::function<void()> &step) const;
+    void takeSourceRows();
     bool active() const;
     bool hasOrder() const { return m_sortColumn >= 0 || !m_filters.empty(); }
     void resolveFields();
