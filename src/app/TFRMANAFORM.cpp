@@ -1,18 +1,19 @@
 #include "TFRMANAFORM.h"
 
+#include "Desktop.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "Formats.h"
-#include "Pictures.h"
-#include "Desktop.h"
 #include "Keyboard.h"
+#include "Pictures.h"
 #include "PlatformServices.h"
-#include "TFRMHAKKINDA.h"
 #include "TFrm_DataModule.h"
+#include "TFRMHAKKINDA.h"
 #include "WindowOpener.h"
 
 #include <QCursor>
 #include <QMenu>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -146,14 +147,9 @@ void TFRMANAFORM::buildButtons()
 
 void TFRMANAFORM::FormCreate()
 {
-    FormatSettings formats;
-    formats.thousandSeparator = u'.';
-    formats.decimalSeparator = u',';
-    formats.shortDateFormat = QStringLiteral("dd/mm/yyyy");
-    formats.dateSeparator = u'.';
-    formats.longTimeFormat = QStringLiteral("HH:mm:ss");
-    formats.timeSeparator = u':';
-    Formats::setSettings(formats);
+    // The Turkish settings every window relies on ("." thousands, "," decimals,
+    // dd.mm.yyyy dates, HH:mm:ss times) are the defaults of FormatSettings.
+    Formats::setSettings(FormatSettings{});
 
     // The window covers the work area exactly, frame included, from its top-left corner:
     // a task bar at the left or top pushes it right or down. The frame's size is known
@@ -172,6 +168,9 @@ void TFRMANAFORM::FormCreate()
 void TFRMANAFORM::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    // Only the program's own showing; a window restored by the user stays where it is.
+    if (event->spontaneous())
+        return;
     const QSize frame = frameGeometry().size() - size();
     if (m_workArea.isValid() && !frame.isNull()) {
         move(m_workArea.topLeft());
