@@ -10,6 +10,7 @@
 #include "TFrm_DataModule.h"
 #include "TFRMHAKKINDA.h"
 #include "WindowOpener.h"
+#include "WindowPlacement.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -67,6 +68,7 @@ TFRMANAFORM::TFRMANAFORM(QWidget *parent)
     setObjectName(QStringLiteral("FRMANAFORM"));
     setWindowTitle(QStringLiteral("Nurv Yazılım - Nurv Harcama Programı Sürüm : 1.0.1"));
     setWindowIcon(Pictures::programIcon());
+    WindowPlacement::setMainWindow(this);
     buildBar();
     buildButtons();
     FormCreate();

@@ -3,13 +3,12 @@
 #include "ErrorGuard.h"
 #include "Pictures.h"
 #include "ProgramInfo.h"
-#include "TFRMANAFORM.h"
+#include "WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -117,8 +116,5 @@ void TFRMHAKKINDA::cxButton2Click()
 void TFRMHAKKINDA::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // Centred on the main window (on the screen when there is none).
-    const QWidget *over = FRMANAFORM;
-    const QRect area = over ? over->frameGeometry() : screen()->availableGeometry();
-    move(area.center() - rect().center());
+    WindowPlacement::centreOnMainWindow(this);
 }

@@ -4,8 +4,8 @@
 #include <QPixmap>
 
 // The program's pictures, drawn at run time so that they stay sharp at any scale and
-// need no image files: the product banner, the login picture and the icons of the main
-// window's bar and buttons.
+// need no image files: the product banner, the login picture, the icons of the main
+// window's bar and buttons and the cards' lookup buttons.
 namespace Pictures {
 
 QPixmap banner(QSize size);
@@ -16,6 +16,9 @@ QIcon barIcon(BarIcon which);
 
 enum class ButtonIcon { Expenses, Collections, PieReport, PivotReport, YearReport, Statement };
 QIcon buttonIcon(ButtonIcon which);
+
+// The lookup buttons of the cards: an open folder with a blue arrow.
+QIcon openFolderIcon();
 
 // The window icon: a green coin with the letter N.
 QIcon programIcon();

@@ -201,6 +201,51 @@ QPixmap power(int s)
     return pm;
 }
 
+// An open yellow folder with a blue arrow pointing into it: "pick from a list you can edit".
+QPixmap openFolder(int s)
+{
+    QPixmap pm = canvas(QSize(s, s));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor folder(0xE8, 0xB9, 0x3A);
+    p.setPen(QPen(folder.darker(150), qMax(1.0, s / 16.0)));
+    // The back of the folder with its tab.
+    QPainterPath back;
+    back.moveTo(s * 0.06, s * 0.88);
+    back.lineTo(s * 0.06, s * 0.30);
+    back.lineTo(s * 0.16, s * 0.22);
+    back.lineTo(s * 0.36, s * 0.22);
+    back.lineTo(s * 0.44, s * 0.30);
+    back.lineTo(s * 0.80, s * 0.30);
+    back.lineTo(s * 0.80, s * 0.88);
+    back.closeSubpath();
+    p.setBrush(folder.darker(115));
+    p.drawPath(back);
+    // The open front, tilted forward.
+    QPainterPath front;
+    front.moveTo(s * 0.06, s * 0.88);
+    front.lineTo(s * 0.20, s * 0.48);
+    front.lineTo(s * 0.96, s * 0.48);
+    front.lineTo(s * 0.80, s * 0.88);
+    front.closeSubpath();
+    p.setBrush(folder);
+    p.drawPath(front);
+    // The arrow, coming down from the upper right into the folder.
+    QPainterPath arrow;
+    arrow.moveTo(s * 0.62, s * 0.04);
+    arrow.lineTo(s * 0.78, s * 0.04);
+    arrow.lineTo(s * 0.78, s * 0.30);
+    arrow.lineTo(s * 0.92, s * 0.30);
+    arrow.lineTo(s * 0.70, s * 0.56);
+    arrow.lineTo(s * 0.48, s * 0.30);
+    arrow.lineTo(s * 0.62, s * 0.30);
+    arrow.closeSubpath();
+    p.setPen(QPen(kBlue.darker(140), qMax(1.0, s / 20.0)));
+    p.setBrush(kBlue);
+    p.drawPath(arrow);
+    return pm;
+}
+
 using Drawing = QPixmap (*)(int size);
 
 // Draws the icon at the size asked for, when it is asked for: nothing is drawn while the
@@ -362,6 +407,11 @@ QIcon Pictures::buttonIcon(ButtonIcon which)
     case ButtonIcon::Statement: return iconOf(statement);
     }
     return {};
+}
+
+QIcon Pictures::openFolderIcon()
+{
+    return iconOf(openFolder);
 }
 
 QIcon Pictures::programIcon()

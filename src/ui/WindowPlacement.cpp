@@ -1,0 +1,28 @@
+#include "WindowPlacement.h"
+
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+QPointer<QWidget> g_mainWindow;
+
+} // namespace
+
+void WindowPlacement::setMainWindow(QWidget *window)
+{
+    g_mainWindow = window;
+}
+
+QWidget *WindowPlacement::mainWindow()
+{
+    return g_mainWindow.data();
+}
+
+void WindowPlacement::centreOnMainWindow(QWidget *window)
+{
+    const QWidget *over = g_mainWindow.data();
+    const QRect area = over ? over->frameGeometry() : window->screen()->availableGeometry();
+    window->move(area.center() - window->rect().center());
+}
