@@ -148,7 +148,8 @@ void RecordCard::buildLayout()
     bold.setBold(true);
 
     int row = -1;
-    QHBoxLayout *line = nullptr;   // the row's fields, when more than one stands in it
+    QHBoxLayout *line = nullptr;   // the row of a date or an amount, with what stands beside it
+    QList<QHBoxLayout *> lines;
     for (const CardField &field : std::as_const(m_description.fields)) {
         QWidget *editor = editorOf(field.column);
         editor->setFixedHeight(kRowHeight);
@@ -177,14 +178,15 @@ void RecordCard::buildLayout()
             line->setSpacing(6);
             line->addWidget(editor);
             fields->addLayout(line, row, 1, 1, 2);
+            lines.append(line);
             break;
         }
     }
     for (const CardField &field : std::as_const(m_description.fields))
         if (field.editor == CardField::Editor::Currency)
             editorOf(field.column)->setFixedWidth(kCurrencyWidth);
-    // Rows that hold more than one field keep them at the left.
-    for (QHBoxLayout *l : findChildren<QHBoxLayout *>())
+    // Dates and amounts keep their width, at the left.
+    for (QHBoxLayout *l : std::as_const(lines))
         l->addStretch();
 
     // The bar along the bottom: "Yeni" at the left, "Kaydet" and "İptal" at the right.

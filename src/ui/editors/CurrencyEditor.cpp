@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QValidator>
 
+#include <limits>
+
 namespace {
 
 // The decimals of a pattern's first section: the digit places after its first ".".
@@ -38,16 +40,23 @@ bool groupedCorrectly(const QString &integerPart, QChar separator)
     return true;
 }
 
-std::optional<Money> amountOf(const QString &text, int decimals)
+// Whether the text is written as an amount: digits grouped where they group, no more
+// decimals than the pattern shows. Such a text that still is no Money is too large.
+bool wellWritten(const QString &text, int decimals)
 {
     const FormatSettings &s = Formats::settings();
     const QString t = text.trimmed();
     const QString digits = t.startsWith(u'-') ? t.mid(1) : t;
     const QString integerPart = digits.section(s.decimalSeparator, 0, 0);
     const QString fraction = digits.section(s.decimalSeparator, 1);
-    if (fraction.size() > decimals || !groupedCorrectly(integerPart, s.thousandSeparator))
+    return fraction.size() <= decimals && groupedCorrectly(integerPart, s.thousandSeparator);
+}
+
+std::optional<Money> amountOf(const QString &text, int decimals)
+{
+    if (!wellWritten(text, decimals))
         return std::nullopt;
-    return Money::parse(t);
+    return Money::parse(text.trimmed());
 }
 
 // Refuses keystrokes that could never make an amount: letters, a second decimal
@@ -116,7 +125,11 @@ std::optional<QVariant> CurrencyEditor::typedValue() const
 
 QString CurrencyEditor::refusal() const
 {
-    return QStringLiteral("'%1' geçerli bir tutar değil.").arg(text().trimmed());
+    const QString typed = text().trimmed();
+    if (wellWritten(typed, m_decimals) && typed.contains(QRegularExpression(QStringLiteral("\\d"))))
+        return QStringLiteral("'%1' çok büyük: bir tutar en çok %2 olabilir.")
+            .arg(typed, Formats::formatNumber(QStringLiteral(",0.00"), Money::fromRaw(std::numeric_limits<qint64>::max() / 100 * 100)));
+    return QStringLiteral("'%1' geçerli bir tutar değil.").arg(typed);
 }
 
 void CurrencyEditor::keyPressEvent(QKeyEvent *event)

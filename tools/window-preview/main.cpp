@@ -1,0 +1,97 @@
+// harcama-preview <database folder> <window> [record key]
+//
+// Connects to the first company of the folder as its first user, the way the login
+// would, and opens one window modally. The windows: harcama-karti, tahsilat-karti (on the
+// record with the key, or on a new record as the list's "Yeni" prepares it), and the
+// lookup editors harcama-birimi, harcama-turu, harcama-alt-turu, odeme-araci,
+// tahsilat-birimi, tahsilat-turu. What the window posts is rolled back at the end unless
+// the window saved it.
+
+#include "CardPreparation.h"
+#include "DataError.h"
+#include "Dialogs.h"
+#include "Formats.h"
+#include "GuardedApplication.h"
+#include "LookupEditors.h"
+#include "Skin.h"
+#include "TFrm_DataModule.h"
+#include "TFrm_DataModule_Firma.h"
+#include "TFrm_Harcama_Kart.h"
+#include "TFrm_Tahsilat_Kart.h"
+#include "WindowOpener.h"
+
+#include <QMap>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void openCard(LedgerKind kind, const QString &key, const std::function<void()> &open)
+{
+    if (key.isEmpty())
+        CardPreparation::newRecord(kind);
+    else
+        CardPreparation::editRecord(kind, key.toInt());
+    open();
+}
+
+int usage()
+{
+    std::fputs("kullanım: harcama-preview <veri tabanı klasörü> <pencere> [kayıt no]\n"
+               "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
+               "            odeme-araci tahsilat-birimi tahsilat-turu\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    GuardedApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return usage();
+    const QString folder = args.at(1);
+    const QString window = args.at(2);
+    const QString key = args.value(3);
+
+    const QMap<QString, std::function<void()>> windows = {
+        {QStringLiteral("harcama-karti"),
+         [&] { openCard(LedgerKind::Expense, key, [] { WindowOpener::openModal(Frm_Harcama_Kart); }); }},
+        {QStringLiteral("tahsilat-karti"),
+         [&] { openCard(LedgerKind::Collection, key, [] { WindowOpener::openModal(Frm_Tahsilat_Kart); }); }},
+        {QStringLiteral("harcama-birimi"), [] { WindowOpener::openModal(Frm_HarcamaBirimi); }},
+        {QStringLiteral("harcama-turu"), [] { WindowOpener::openModal(Frm_HarcamaTuru); }},
+        {QStringLiteral("harcama-alt-turu"), [] { WindowOpener::openModal(Frm_HarcamaAltTuru); }},
+        {QStringLiteral("odeme-araci"), [] { WindowOpener::openModal(Frm_OdemeAraci); }},
+        {QStringLiteral("tahsilat-birimi"), [] { WindowOpener::openModal(Frm_TahsilatBirimi); }},
+        {QStringLiteral("tahsilat-turu"), [] { WindowOpener::openModal(Frm_TahsilatTuru); }},
+    };
+    if (!windows.contains(window))
+        return usage();
+
+    Skin::apply(app);
+    Skin::activateTurkishTexts();
+    Formats::setSettings(FormatSettings{});
+    try {
+        TFrm_DataModule_Firma catalogue;
+        TFrm_DataModule ledger;
+        catalogue.connectCatalogue(folder);
+        catalogue.Tbl_Firmalar.open();
+        catalogue.Tbl_Kullanicilar.open();
+        if (catalogue.Tbl_Firmalar.isEmpty() || catalogue.Tbl_Kullanicilar.isEmpty())
+            throw DataError(QStringLiteral("Klasörde firma ya da kullanıcı yok."), folder);
+        ledger.connectLedger(folder, catalogue.Tbl_Firmalar.field(QStringLiteral("DATA_YOL")).asString());
+        windows.value(window)();
+        // Whatever the window left unsaved is not kept.
+        ledger.Transaction.rollback();
+        ledger.Transaction2.rollback();
+        ledger.Database.disconnect();
+    } catch (const DataError &error) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.details()));
+        return 1;
+    }
+    return 0;
+}
