@@ -12,6 +12,7 @@
 #include "Transaction.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -75,6 +76,8 @@ TEST_F(CardBehaviour, EnterMovesThroughTheTabOrderAndNeverPressesAButton)
                 expected << card.editorOf(column);
             expected << card.bt_yeni << card.bt_kaydet << card.cxButton8 << card.editorOf(QStringLiteral("TARIH"));
             EXPECT_EQ(card.focusWidget(), expected.first()) << "focus starts in the date";
+            EXPECT_EQ(static_cast<QLineEdit *>(card.editorOf(QStringLiteral("ACIKLAMA")))->maxLength(), 500)
+                << "no more text than the column holds";
             for (int step = 1; step < expected.size(); ++step) {
                 QTest::keyClick(card.focusWidget(), Qt::Key_Return);
                 EXPECT_EQ(card.focusWidget(), expected[step]) << "after " << step << " Enter presses";

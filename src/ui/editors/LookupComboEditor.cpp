@@ -1,5 +1,7 @@
 #include "LookupComboEditor.h"
 
+#include <QScopeGuard>
+
 LookupComboEditor::LookupComboEditor(RecordSet *set, const QString &fieldName, DataSet *list, const QString &keyField,
                                      const QString &listField, QWidget *parent)
     : ComboEditor(parent)
@@ -33,6 +35,12 @@ void LookupComboEditor::setList(DataSet *list, const QString &keyField, const QS
 
 void LookupComboEditor::reload()
 {
+    // Reading the list fetches its rows, and the list announces them: those announcements
+    // are part of this reading.
+    if (m_reloading)
+        return;
+    m_reloading = true;
+    const auto done = qScopeGuard([this] { m_reloading = false; });
     const bool blocked = blockSignals(true);
     clear();
     const int key = m_list ? m_list->fieldIndex(m_keyField) : -1;

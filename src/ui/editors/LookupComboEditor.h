@@ -23,4 +23,5 @@ private:
     QString m_keyField;
     QString m_listField;
     QList<QMetaObject::Connection> m_listConnections;
+    bool m_reloading = false;
 };

@@ -135,6 +135,21 @@ TEST_F(DataSetBindingTest, LookupOffersEntriesAddedToItsListAtOnce)
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
+// A list just opened holds its first row only: reading it for the items fetches the rest,
+// and each name must be offered once.
+TEST_F(DataSetBindingTest, LookupOverAListNotYetFetchedOffersEachEntryOnce)
+{
+    for (int id = 1; id <= 5; ++id)
+        execute(db.ledgerFile(), QStringLiteral("insert into TBL_HARCAMA_BIRIMI (ID, HARCAMA_BIRIMI) values (%1, 'Birim %1')").arg(id));
+    units.open();
+    ASSERT_FALSE(units.fetchedAll());
+    prepareCard();
+    LookupComboEditor *combo = unitCombo();
+    ASSERT_EQ(combo->count(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(combo->itemText(i), QStringLiteral("Birim %1").arg(i + 1));
+}
+
 TEST_F(DataSetBindingTest, LookupDeleteEmptiesTheFieldOnlyWhenAsked)
 {
     units.open();
