@@ -2,8 +2,10 @@
 //   harcama-bench list_open [--rows N]
 //   harcama-bench startup [--runs N]
 //   harcama-bench grid_scroll [--rows N]
+//   harcama-bench card_copy [--rows N]
 
 #include "AppError.h"
+#include "CardCopyBench.h"
 #include "GridScrollBench.h"
 #include "ListOpenBench.h"
 #include "StartupBench.h"
@@ -66,6 +68,21 @@ int runGridScroll(const QList<int> &sizes)
     return 0;
 }
 
+int runCardCopy(const QList<int> &sizes)
+{
+    QTextStream out(stdout);
+    for (int rows : sizes) {
+        QTemporaryDir dir;
+        const CardCopyFigures f = benchCardCopy(rows, dir.path());
+        out << QStringLiteral("card_copy rows=%1 program_ms=%2 whole_table_ms=%3\n")
+                   .arg(f.rows)
+                   .arg(f.programMs, 0, 'f', 1)
+                   .arg(f.wholeTableMs, 0, 'f', 1);
+        out.flush();
+    }
+    return 0;
+}
+
 int optionValue(const QStringList &args, const QString &name, int fallback)
 {
     const qsizetype at = args.indexOf(name);
@@ -82,7 +99,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | startup [--runs N] | grid_scroll [--rows N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N]\n");
         return 2;
     }
     try {
@@ -93,6 +110,10 @@ int main(int argc, char *argv[])
         if (args.first() == QLatin1String("grid_scroll")) {
             const int rows = optionValue(args, QStringLiteral("--rows"), 0);
             return runGridScroll(rows > 0 ? QList<int>{rows} : QList<int>{100000, 1000000});
+        }
+        if (args.first() == QLatin1String("card_copy")) {
+            const int rows = optionValue(args, QStringLiteral("--rows"), 0);
+            return runCardCopy(rows > 0 ? QList<int>{rows} : QList<int>{100000, 1000000});
         }
         if (args.first() == QLatin1String("startup"))
             return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));

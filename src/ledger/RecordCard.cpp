@@ -78,7 +78,10 @@ RecordCard::RecordCard(const CardDescription &description, QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-RecordCard::~RecordCard() = default;
+RecordCard::~RecordCard()
+{
+    qApp->removeEventFilter(this);
+}
 
 DataSet &RecordCard::card() const
 {
