@@ -35,6 +35,10 @@ QPushButton *makeBarButton(const QString &text, const char *name, QWidget *paren
     button->setMinimumSize(80, kRowHeight);
     // Enter moves the focus on; it never presses a button.
     button->setAutoDefault(false);
+    // Reached by Tab and Enter, but a click leaves the focus where it is: the text being
+    // typed is then still pending when the button acts, so a refused text stops the save
+    // instead of being dropped on the way to the button.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -259,9 +263,9 @@ void RecordCard::bt_yeniClick()
 {
     if (!RightsCheck::allowed(this, RightsCheck::Add))
         return;
-    editorOf(m_description.tabOrder.constFirst())->setFocus();
     if (!BoundEditor::commitAll(this))
         return;
+    editorOf(m_description.tabOrder.constFirst())->setFocus();
     card().refreshCurrent();
     card().insert();
     card().post();

@@ -181,19 +181,25 @@ TEST_F(CardBehaviour, AFailedSaveKeepsTheCardOpenInEditAndCommitsNothing)
     EXPECT_EQ(outside(QStringLiteral("select ACIKLAMA from TBL_HARCAMA where ID = 2")).toString(), QStringLiteral("Elektrik"));
 }
 
+// Clicked with the mouse, as a user does: the amount being typed is still pending when
+// the button acts, and its refusal stops "Kaydet" and "Yeni".
 TEST_F(CardBehaviour, AnAmountBeyondWhatCanBeStoredIsRefusedAndNothingIsCommitted)
 {
     CardPreparation::newRecord(LedgerKind::Collection);
     runCard(CollectionCard, [this](RecordCard &card) {
         auto *amount = static_cast<CurrencyEditor *>(card.editorOf(QStringLiteral("TAHSILAT")));
-        amount->setFocus(Qt::TabFocusReason);
-        amount->selectAll();
-        typeText(amount, QStringLiteral("99999999999999999999"));
-        card.bt_kaydet->click();
-        ASSERT_FALSE(dialogs.shown().isEmpty());
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("'99999999999999999999' çok büyük: bir tutar en çok "
-                                                      "922.337.203.685.477,58 olabilir."));
-        EXPECT_TRUE(card.isVisible());
+        for (QPushButton *button : {card.bt_kaydet, card.bt_yeni}) {
+            amount->setFocus(Qt::TabFocusReason);
+            amount->selectAll();
+            typeText(amount, QStringLiteral("99999999999999999999"));
+            dialogs.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_EQ(dialogs.shown().size(), 1) << button->text().toStdString();
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("'99999999999999999999' çok büyük: bir tutar en çok "
+                                                          "922.337.203.685.477,58 olabilir."));
+            EXPECT_TRUE(card.isVisible());
+            EXPECT_EQ(card.card().recordCount(), 1) << "no further record was started";
+        }
         card.cxButton8->click();
     });
     EXPECT_EQ(outsideCount(QStringLiteral("TBL_TAHSILAT")), 0);
