@@ -216,20 +216,29 @@ TEST_F(LookupEditorTest, SearchSeesLedgerRecordsPostedButNotYetSaved)
     EXPECT_EQ(outsideCount(QStringLiteral("TBL_ODEME_ARACI")), 1);
 }
 
+// Pressed from the keyboard or clicked with the mouse, which leaves the focus (and the
+// typed name) in the grid.
 TEST_F(LookupEditorTest, NameTheDatabaseRefusesKeepsTheWindowOpenWithNothingCommitted)
 {
-    runUnits([&](LookupEditor &e) {
-        add(e);
-        typeIntoFocus(QString(120, u'x'));   // the column takes 100 characters
-        e.cxButton1->click();
-        ASSERT_FALSE(dialogs.shown().isEmpty());
-        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
-        EXPECT_TRUE(e.isVisible()) << "a failed save leaves the window open";
+    for (const bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "click()");
+        dialogs.clear();
+        runUnits([&](LookupEditor &e) {
+            add(e);
+            typeIntoFocus(QString(120, u'x'));   // the column takes 100 characters
+            if (mouse)
+                QTest::mouseClick(e.cxButton1, Qt::LeftButton);
+            else
+                e.cxButton1->click();
+            ASSERT_FALSE(dialogs.shown().isEmpty());
+            EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+            EXPECT_TRUE(e.isVisible()) << "a failed save leaves the window open";
+            EXPECT_EQ(outsideCount(Table), 0);
+            e.cxButton2->click();
+        });
         EXPECT_EQ(outsideCount(Table), 0);
-        e.cxButton2->click();
-    });
-    EXPECT_EQ(outsideCount(Table), 0);
-    EXPECT_EQ(ledger.Tbl_HarcamaBirimi.recordCount(), 0);
+        EXPECT_EQ(ledger.Tbl_HarcamaBirimi.recordCount(), 0);
+    }
 }
 
 } // namespace
