@@ -6,8 +6,6 @@
 
 #include <QElapsedTimer>
 
-#include <vector>
-
 namespace {
 
 double elapsedMs(const QElapsedTimer &timer)
@@ -22,16 +20,8 @@ void copyOverWholeTable(DataSet &card, int id)
     card.close();
     card.setSelectSql({QStringLiteral("Select * from TBL_HARCAMA")});
     card.open();
-    if (!card.locate(QStringLiteral("ID"), id))
-        return;
-    std::vector<QVariant> values;
-    for (int column = 0; column < card.fieldCount(); ++column)
-        values.push_back(card.value(column));
-    card.insert();
-    for (int column = 1; column < card.fieldCount(); ++column)
-        card.setValue(column, values[static_cast<size_t>(column)]);
-    card.post();
-    card.edit();
+    if (card.locate(QStringLiteral("ID"), id))
+        CardPreparation::cloneCurrent(card);
 }
 
 } // namespace

@@ -89,6 +89,13 @@ int optionValue(const QStringList &args, const QString &name, int fallback)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
+// The ledger sizes to measure: the one --rows names, or a hundred thousand and a million.
+QList<int> ledgerSizes(const QStringList &args)
+{
+    const int rows = optionValue(args, QStringLiteral("--rows"), 0);
+    return rows > 0 ? QList<int>{rows} : QList<int>{100000, 1000000};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -103,18 +110,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     try {
-        if (args.first() == QLatin1String("list_open")) {
-            const int rows = optionValue(args, QStringLiteral("--rows"), 0);
-            return runListOpen(rows > 0 ? QList<int>{rows} : QList<int>{100000, 1000000});
-        }
-        if (args.first() == QLatin1String("grid_scroll")) {
-            const int rows = optionValue(args, QStringLiteral("--rows"), 0);
-            return runGridScroll(rows > 0 ? QList<int>{rows} : QList<int>{100000, 1000000});
-        }
-        if (args.first() == QLatin1String("card_copy")) {
-            const int rows = optionValue(args, QStringLiteral("--rows"), 0);
-            return runCardCopy(rows > 0 ? QList<int>{rows} : QList<int>{100000, 1000000});
-        }
+        if (args.first() == QLatin1String("list_open"))
+            return runListOpen(ledgerSizes(args));
+        if (args.first() == QLatin1String("grid_scroll"))
+            return runGridScroll(ledgerSizes(args));
+        if (args.first() == QLatin1String("card_copy"))
+            return runCardCopy(ledgerSizes(args));
         if (args.first() == QLatin1String("startup"))
             return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));
     } catch (const AppError &e) {

@@ -6,7 +6,6 @@
 #include "ErrorGuard.h"
 #include "TFrm_DataModule.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -69,19 +68,6 @@ LookupEditor::LookupEditor(const LookupListDescription &description, QWidget *pa
 DataSet &LookupEditor::list() const
 {
     return Frm_DataModule->*m_description.list;
-}
-
-void LookupEditor::showEvent(QShowEvent *event)
-{
-    FixedDialog::showEvent(event);
-    ErrorGuard::run(this, [this] { FormShow(); });
-}
-
-void LookupEditor::closeEvent(QCloseEvent *event)
-{
-    FixedDialog::closeEvent(event);
-    if (event->isAccepted())
-        FormClose();
 }
 
 void LookupEditor::FormShow()

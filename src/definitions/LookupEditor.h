@@ -38,8 +38,8 @@ public:
     QPushButton *cxButton1;   // "Kaydet"
     QPushButton *cxButton2;   // "İptal"
 
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void cxButton3Click();
     void cxButton4Click();
     void cxButton1Click();
@@ -49,8 +49,6 @@ public:
     const LookupListDescription &description() const { return m_description; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void cancelOnOutsideClose() override;
 
 private:

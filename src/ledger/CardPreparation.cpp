@@ -67,6 +67,11 @@ void CardPreparation::copyRecord(LedgerKind kind, const QVariant &id)
     if (!card.hasCurrentRecord())
         throw DataError(QStringLiteral("Kopyalanacak kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."),
                         QStringLiteral("%1: no record with ID %2 to copy").arg(card.name(), id.toString()));
+    cloneCurrent(card);
+}
+
+void CardPreparation::cloneCurrent(DataSet &card)
+{
     std::vector<QVariant> values;
     for (int column = 0; column < card.fieldCount(); ++column)
         values.push_back(card.value(column));

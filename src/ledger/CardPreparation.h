@@ -17,4 +17,8 @@ void copyRecord(LedgerKind kind, const QVariant &id);
 // "Düzenle": the record with the key.
 void editRecord(LedgerKind kind, const QVariant &id);
 
+// The copy itself: a new record (new key) with every other column of the card dataset's
+// current record, posted and put into edit.
+void cloneCurrent(DataSet &card);
+
 } // namespace CardPreparation

@@ -13,7 +13,6 @@
 #include "TextEditor.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -218,19 +217,6 @@ void RecordCard::buildLayout()
     layout->addLayout(fields);
     layout->addStretch();
     layout->addWidget(bar);
-}
-
-void RecordCard::showEvent(QShowEvent *event)
-{
-    FixedDialog::showEvent(event);
-    ErrorGuard::run(this, [this] { FormShow(); });
-}
-
-void RecordCard::closeEvent(QCloseEvent *event)
-{
-    FixedDialog::closeEvent(event);
-    if (event->isAccepted())
-        ErrorGuard::run(this, [this] { FormClose(); });
 }
 
 void RecordCard::FormShow()

@@ -57,8 +57,8 @@ public:
     QPushButton *bt_kaydet;
     QPushButton *cxButton8;   // "İptal"
 
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     void bt_yeniClick();
     void bt_kaydetClick();
     void cxButton8Click();
@@ -70,8 +70,6 @@ public:
     QPushButton *lookupButton(const QString &name) const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void cancelOnOutsideClose() override;
 

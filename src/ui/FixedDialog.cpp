@@ -24,6 +24,7 @@ void FixedDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     WindowPlacement::centreOnMainWindow(this);
+    ErrorGuard::run(this, [this] { FormShow(); });
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)
@@ -43,4 +44,6 @@ void FixedDialog::closeEvent(QCloseEvent *event)
         return;
     }
     QDialog::closeEvent(event);
+    if (event->isAccepted())
+        ErrorGuard::run(this, [this] { FormClose(); });
 }

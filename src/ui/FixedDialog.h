@@ -3,7 +3,8 @@
 #include <QDialog>
 
 // A modal editing window of fixed size without buttons in its title bar, centred on the
-// main window: the lookup-list editors and the cards. Its own buttons close it (through
+// main window: the lookup-list editors and the cards. Its showing and closing steps run
+// inside the error guard each time it shows and closes. Its own buttons close it (through
 // closeWindow()); Escape does nothing. A close asked for from outside, by the window
 // manager, first runs the window's own cancel, so that rows it posted are not left
 // uncommitted for the next save of another window to make permanent.
@@ -12,6 +13,10 @@ class FixedDialog : public QDialog
     Q_OBJECT
 public:
     FixedDialog(const QString &caption, QSize clientSize, QWidget *parent = nullptr);
+
+    // What the window does each time it shows, and when it closes however it closes.
+    virtual void FormShow() {}
+    virtual void FormClose() {}
 
 protected:
     // Closes the window the way its own buttons do.

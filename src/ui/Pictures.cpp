@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <QtMath>
 
@@ -201,6 +202,15 @@ QPixmap power(int s)
     return pm;
 }
 
+// A polygon given in fractions of the picture's side.
+QPolygonF scaledPolygon(int s, std::initializer_list<QPointF> points)
+{
+    QPolygonF polygon;
+    for (const QPointF &point : points)
+        polygon << point * s;
+    return polygon;
+}
+
 // An open yellow folder with a blue arrow pointing into it: "pick from a list you can edit".
 QPixmap openFolder(int s)
 {
@@ -209,40 +219,17 @@ QPixmap openFolder(int s)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor folder(0xE8, 0xB9, 0x3A);
     p.setPen(QPen(folder.darker(150), qMax(1.0, s / 16.0)));
-    // The back of the folder with its tab.
-    QPainterPath back;
-    back.moveTo(s * 0.06, s * 0.88);
-    back.lineTo(s * 0.06, s * 0.30);
-    back.lineTo(s * 0.16, s * 0.22);
-    back.lineTo(s * 0.36, s * 0.22);
-    back.lineTo(s * 0.44, s * 0.30);
-    back.lineTo(s * 0.80, s * 0.30);
-    back.lineTo(s * 0.80, s * 0.88);
-    back.closeSubpath();
+    // The back of the folder with its tab, then the open front tilted forward.
     p.setBrush(folder.darker(115));
-    p.drawPath(back);
-    // The open front, tilted forward.
-    QPainterPath front;
-    front.moveTo(s * 0.06, s * 0.88);
-    front.lineTo(s * 0.20, s * 0.48);
-    front.lineTo(s * 0.96, s * 0.48);
-    front.lineTo(s * 0.80, s * 0.88);
-    front.closeSubpath();
+    p.drawPolygon(scaledPolygon(s, {{0.06, 0.88}, {0.06, 0.30}, {0.16, 0.22}, {0.36, 0.22}, {0.44, 0.30},
+                                    {0.80, 0.30}, {0.80, 0.88}}));
     p.setBrush(folder);
-    p.drawPath(front);
+    p.drawPolygon(scaledPolygon(s, {{0.06, 0.88}, {0.20, 0.48}, {0.96, 0.48}, {0.80, 0.88}}));
     // The arrow, coming down from the upper right into the folder.
-    QPainterPath arrow;
-    arrow.moveTo(s * 0.62, s * 0.04);
-    arrow.lineTo(s * 0.78, s * 0.04);
-    arrow.lineTo(s * 0.78, s * 0.30);
-    arrow.lineTo(s * 0.92, s * 0.30);
-    arrow.lineTo(s * 0.70, s * 0.56);
-    arrow.lineTo(s * 0.48, s * 0.30);
-    arrow.lineTo(s * 0.62, s * 0.30);
-    arrow.closeSubpath();
     p.setPen(QPen(kBlue.darker(140), qMax(1.0, s / 20.0)));
     p.setBrush(kBlue);
-    p.drawPath(arrow);
+    p.drawPolygon(scaledPolygon(s, {{0.62, 0.04}, {0.78, 0.04}, {0.78, 0.30}, {0.92, 0.30}, {0.70, 0.56},
+                                    {0.48, 0.30}, {0.62, 0.30}}));
     return pm;
 }
 
