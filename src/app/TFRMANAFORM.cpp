@@ -9,6 +9,8 @@
 #include "PlatformServices.h"
 #include "TFrm_DataModule.h"
 #include "TFRMHAKKINDA.h"
+#include "TFrm_Harcama_Liste.h"
+#include "TFrm_Tahsilat_Liste.h"
 #include "WindowOpener.h"
 #include "WindowPlacement.h"
 
@@ -139,11 +141,15 @@ void TFRMANAFORM::buildButtons()
         button->setGeometry(QRect(QPoint(kColumnX[place.column], kRowY[place.row]), kButtonSize));
         button->setIconSize(QSize(32, 32));
         button->setCursor(Qt::PointingHandCursor);
-        // The lists and reports are wired as they are built; until then their buttons
-        // are disabled rather than doing nothing.
+        // The reports are wired as they are built; until then their buttons are disabled
+        // rather than doing nothing.
         button->setEnabled(false);
         this->*place.member = button;
     }
+    cxButton1->setEnabled(true);
+    cxButton2->setEnabled(true);
+    ErrorGuard::connect(cxButton1, &QToolButton::clicked, this, [this] { cxButton1Click(); });
+    ErrorGuard::connect(cxButton2, &QToolButton::clicked, this, [this] { cxButton2Click(); });
     setCentralWidget(panel);
 }
 
@@ -153,14 +159,8 @@ void TFRMANAFORM::FormCreate()
     // dd.mm.yyyy dates, HH:mm:ss times) are the defaults of FormatSettings.
     Formats::setSettings(FormatSettings{});
 
-    // The window covers the work area exactly, frame included, from its top-left corner:
-    // a task bar at the left or top pushes it right or down. The frame's size is known
-    // only once the window is shown, when showEvent takes it off.
     m_workArea = Platform::services().desktop.workArea();
-    if (m_workArea.isValid()) {
-        move(m_workArea.topLeft());
-        resize(m_workArea.size());
-    }
+    WindowPlacement::coverWorkArea(this, m_workArea);
 
     Keyboard &keyboard = Platform::services().keyboard;
     if (!keyboard.capsLockOn())
@@ -173,11 +173,7 @@ void TFRMANAFORM::showEvent(QShowEvent *event)
     // Only the program's own showing; a window restored by the user stays where it is.
     if (event->spontaneous())
         return;
-    const QSize frame = frameGeometry().size() - size();
-    if (m_workArea.isValid() && !frame.isNull()) {
-        move(m_workArea.topLeft());
-        resize(m_workArea.size() - frame);
-    }
+    WindowPlacement::coverWorkArea(this, m_workArea);
 }
 
 void TFRMANAFORM::dxBarLargeButton1Click()
@@ -188,6 +184,16 @@ void TFRMANAFORM::dxBarLargeButton1Click()
         return;
     Frm_DataModule->Database.disconnect();
     close();
+}
+
+void TFRMANAFORM::cxButton1Click()
+{
+    WindowOpener::openModal(Frm_Harcama_Liste);
+}
+
+void TFRMANAFORM::cxButton2Click()
+{
+    WindowOpener::openModal(Frm_Tahsilat_Liste);
 }
 
 void TFRMANAFORM::dxBarLargeButton3Click()

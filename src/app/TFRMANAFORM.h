@@ -32,6 +32,8 @@ public:
     QAction *dxBarButton1;          // "Kullanıcı Tanımları"
     QAction *dxBarButton2;          // "Şirketim"
 
+    void cxButton1Click();
+    void cxButton2Click();
     void dxBarLargeButton1Click();
     void dxBarLargeButton3Click();
     void dxBarLargeButton9Click();

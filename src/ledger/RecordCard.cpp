@@ -12,7 +12,6 @@
 #include "TextComboEditor.h"
 #include "TextEditor.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,15 +75,9 @@ RecordCard::RecordCard(const CardDescription &description, QWidget *parent)
         setTabOrder(previous, button);
         previous = button;
     }
-
-    // The window sees Enter before its controls do.
-    qApp->installEventFilter(this);
 }
 
-RecordCard::~RecordCard()
-{
-    qApp->removeEventFilter(this);
-}
+RecordCard::~RecordCard() = default;
 
 DataSet &RecordCard::card() const
 {
@@ -290,6 +283,7 @@ void RecordCard::cancelRecords()
     card().transaction().rollbackRetaining();
 }
 
+// The window sees Enter before its controls do.
 bool RecordCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {

@@ -4,13 +4,13 @@
 #include "WindowPlacement.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 
 FixedDialog::FixedDialog(const QString &caption, QSize clientSize, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : ModalWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(caption);
     setFixedSize(clientSize);
+    setClosesOnEscape(false);
 }
 
 void FixedDialog::closeWindow()
@@ -20,21 +20,9 @@ void FixedDialog::closeWindow()
     m_closingItself = false;
 }
 
-void FixedDialog::showEvent(QShowEvent *event)
+void FixedDialog::placeWindow()
 {
-    QDialog::showEvent(event);
     WindowPlacement::centreOnMainWindow(this);
-    ErrorGuard::run(this, [this] { FormShow(); });
-}
-
-void FixedDialog::keyPressEvent(QKeyEvent *event)
-{
-    // QDialog would close on Escape without the window's own cancel.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void FixedDialog::closeEvent(QCloseEvent *event)
@@ -43,7 +31,5 @@ void FixedDialog::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
-    if (event->isAccepted())
-        ErrorGuard::run(this, [this] { FormClose(); });
+    ModalWindow::closeEvent(event);
 }

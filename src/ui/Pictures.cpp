@@ -233,6 +233,30 @@ QPixmap openFolder(int s)
     return pm;
 }
 
+// A magnifying glass over a sheet of lines: "list what the filter finds".
+QPixmap magnifier(int s)
+{
+    QPixmap pm = canvas(QSize(s, s));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x9A, 0xA4, 0xB0), qMax(1.0, s / 20.0)));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.06, s * 0.04, s * 0.60, s * 0.74));
+    p.setPen(QPen(kNavy.lighter(160), qMax(1.0, s / 16.0)));
+    for (const qreal y : {0.18, 0.32, 0.46, 0.60})
+        p.drawLine(QPointF(s * 0.14, s * y), QPointF(s * 0.56, s * y));
+    // The handle first, so that the rim covers its end.
+    p.setPen(QPen(kNavy, s / 8.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.72, s * 0.72), QPointF(s * 0.92, s * 0.92));
+    QRadialGradient glass(QPointF(s * 0.52, s * 0.50), s * 0.26);
+    glass.setColorAt(0, QColor(0xD6, 0xEA, 0xFF, 200));
+    glass.setColorAt(1, QColor(0x8C, 0xB8, 0xE8, 200));
+    p.setPen(QPen(kNavy, s / 14.0));
+    p.setBrush(glass);
+    p.drawEllipse(QPointF(s * 0.58, s * 0.58), s * 0.22, s * 0.22);
+    return pm;
+}
+
 using Drawing = QPixmap (*)(int size);
 
 // Draws the icon at the size asked for, when it is asked for: nothing is drawn while the
@@ -399,6 +423,11 @@ QIcon Pictures::buttonIcon(ButtonIcon which)
 QIcon Pictures::openFolderIcon()
 {
     return iconOf(openFolder);
+}
+
+QIcon Pictures::listIcon()
+{
+    return iconOf(magnifier);
 }
 
 QIcon Pictures::programIcon()

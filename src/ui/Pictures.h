@@ -20,6 +20,9 @@ QIcon buttonIcon(ButtonIcon which);
 // The lookup buttons of the cards: an open folder with a blue arrow.
 QIcon openFolderIcon();
 
+// The lists' "Listele" button: a magnifying glass over a sheet of lines.
+QIcon listIcon();
+
 // The window icon: a green coin with the letter N.
 QIcon programIcon();
 

@@ -26,3 +26,12 @@ void WindowPlacement::centreOnMainWindow(QWidget *window)
     const QRect area = over ? over->frameGeometry() : window->screen()->availableGeometry();
     window->move(area.center() - window->rect().center());
 }
+
+void WindowPlacement::coverWorkArea(QWidget *window, const QRect &workArea)
+{
+    if (!workArea.isValid())
+        return;
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->move(workArea.topLeft());
+    window->resize(workArea.size() - frame);
+}

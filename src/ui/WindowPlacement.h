@@ -1,5 +1,6 @@
 #pragma once
 
+class QRect;
 class QWidget;
 
 // Where the program's windows appear: every window opened from the main window stands
@@ -12,5 +13,10 @@ QWidget *mainWindow();
 // Centres the window on the main window, or on its screen's work area while there is no
 // main window (as in the tests and the window preview).
 void centreOnMainWindow(QWidget *window);
+
+// Makes the window cover the work area exactly, frame included, from its top-left corner
+// (a task bar at the left or top pushes it right or down). The frame's size is known only
+// once the window is shown: call it when the window is made and again when it shows.
+void coverWorkArea(QWidget *window, const QRect &workArea);
 
 } // namespace WindowPlacement

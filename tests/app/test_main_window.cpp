@@ -2,6 +2,8 @@
 
 #include "Formats.h"
 #include "TFRMHAKKINDA.h"
+#include "TFrm_Harcama_Liste.h"
+#include "TFrm_Tahsilat_Liste.h"
 #include "WindowOpener.h"
 
 #include <QLineEdit>
@@ -83,6 +85,28 @@ TEST_F(MainWindowTest, EightButtonsInTwoColumnsAndFourRows)
     EXPECT_EQ(w->dxBarManager1Bar1->height(), 49);
     // Drawing the window draws every picture, the disabled forms included.
     EXPECT_FALSE(w->grab().isNull());
+}
+
+// The lists open over the whole work area; the reports wait for their windows.
+TEST_F(MainWindowTest, ExpensesAndCollectionsOpenTheirLists)
+{
+    platform.desktop().setWorkArea(QRect(60, 0, 1220, 1024));
+    TFRMANAFORM *w = openMain();
+    QStringList opened;
+    ModalScript script;
+    const auto look = [&](QDialog &list) {
+        opened << list.windowTitle();
+        EXPECT_EQ(list.frameGeometry(), QRect(60, 0, 1220, 1024));
+        list.close();
+    };
+    script.then(look).then(look);
+    w->cxButton1->click();
+    w->cxButton2->click();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Harcamalar"), QStringLiteral("Tahsilatlar")}));
+    EXPECT_EQ(Frm_Harcama_Liste, nullptr);
+    EXPECT_EQ(Frm_Tahsilat_Liste, nullptr);
+    for (QToolButton *report : {w->cxButton3, w->cxButton4, w->cxButton5, w->cxButton6, w->cxButton7, w->cxButton8})
+        EXPECT_FALSE(report->isEnabled());
 }
 
 TEST_F(MainWindowTest, ExitAsksAndOnlyYesDisconnectsAndCloses)

@@ -95,6 +95,7 @@ void GridModel::takeSourceRows()
 
 void GridModel::sourceReset()
 {
+    m_readFailed = false;
     beginResetModel();
     takeSourceRows();
     if (active() && hasOrder())
@@ -112,7 +113,7 @@ void GridModel::sourceRowsAppended(int first, int last)
     else
         m_pending += last - first + 1;
     scheduleSync();
-    footersStale();
+    footersStale(SumsStillValid);
 }
 
 void GridModel::scheduleSync()
@@ -294,7 +295,8 @@ void GridModel::reorder()
     }
     changePersistentIndexList(before, after);
     emit layoutChanged();
-    footersStale();
+    // The same rows in another order, or some of them: sums in the source's order hold.
+    footersStale(SumsStillValid);
 }
 
 void GridModel::buildOrder()
@@ -627,86 +629,6 @@ std::optional<GridCellStyle> GridModel::cellStyle(const QModelIndex &index) cons
     if (source < 0 || source >= m_source->fetchedCount())
         return std::nullopt;
     return m_styler(source, index.column(), cellValue(source, index.column()));
-}
-
-// --- footer -----------------------------------------------------------------------------
-
-void GridModel::setSummaries(const QList<GridSummary> &summaries)
-{
-    m_summaries = summaries;
-    footersStale();
-}
-
-void GridModel::footersStale()
-{
-    m_footerStale = true;
-    if (m_summaries.isEmpty() || m_footerQueued)
-        return;
-    m_footerQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_footerQueued = false;
-        if (m_footerStale)
-            computeFooters();
-    }, Qt::QueuedConnection);
-}
-
-QString GridModel::footerText(int column)
-{
-    if (m_footerStale)
-        computeFooters();
-    return shownFooterText(column);
-}
-
-QString GridModel::shownFooterText(int column) const
-{
-    return column >= 0 && column < static_cast<int>(m_footerTexts.size()) ? m_footerTexts[static_cast<size_t>(column)] : QString();
-}
-
-void GridModel::computeFooters()
-{
-    if (!m_summaries.isEmpty()) {
-        fetchAllRows();
-        syncRows();
-    }
-    m_footerStale = false;
-    m_footerTexts.assign(static_cast<size_t>(m_columns.size()), QString());
-    for (const GridSummary &s : std::as_const(m_summaries)) {
-        if (s.column < 0 || s.column >= m_columns.size())
-            continue;
-        m_footerTexts[static_cast<size_t>(s.column)] = s.kind == GridSummary::Kind::Count
-            ? Formats::formatNumber(s.pattern, static_cast<qint64>(rowCount()))
-            : sumText(s);
-    }
-    emit footerChanged();
-}
-
-QString GridModel::sumText(const GridSummary &summary) const
-{
-    const int field = fieldOf(summary.column);
-    if (field < 0)
-        return {};
-    const FieldType type = m_source->fieldInfo(field).type;
-    const int rows = rowCount();
-    try {
-        if (type == FieldType::Float) {
-            double sum = 0;
-            for (int r = 0; r < rows; ++r)
-                sum += m_source->valueAt(sourceRow(r), field).toDouble();
-            return Formats::formatNumber(summary.pattern, sum);
-        }
-        if (type != FieldType::Numeric && type != FieldType::Integer)
-            return {};
-        Money sum;
-        for (int r = 0; r < rows; ++r) {
-            const QVariant v = m_source->valueAt(sourceRow(r), field);
-            if (v.isNull())
-                continue;
-            sum += type == FieldType::Numeric ? v.value<Money>() : Money::fromScaled(v.toLongLong(), 0);
-        }
-        return Formats::formatNumber(summary.pattern, sum);
-    } catch (const MoneyOverflow &) {
-        return QStringLiteral("Taşma");
-    }
 }
 
 // --- QAbstractItemModel -----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "GridColumn.h"
 #include "GridSortKeys.h"
+#include "Money.h"
 
 #include <QAbstractTableModel>
 
@@ -40,11 +41,16 @@ public:
     void setCellStyler(GridCellStyler styler);
     std::optional<GridCellStyle> cellStyle(const QModelIndex &index) const;
 
-    // Footer texts are computed once after the rows change (all rows are fetched for it),
-    // never while painting or scrolling.
+    // Footer texts are computed after the rows change, never while painting or scrolling.
+    // The rows they need are read in slices from the event loop, and until the last one is
+    // in, the footer says it is still counting.
     void setSummaries(const QList<GridSummary> &summaries);
     const QList<GridSummary> &summaries() const { return m_summaries; }
-    // Brings the texts up to date first.
+    // Whether rows are still being read for the footer.
+    bool isReading() const;
+    // Reads the rest of the rows now and brings the footer up to date (an export, a count).
+    void finishReading();
+    // Brings the texts up to date first, reading every row.
     QString footerText(int column);
     // What the footer shows now, for painting.
     QString shownFooterText(int column) const;
@@ -124,9 +130,23 @@ private:
     int insertPosition(int sourceRow) const;
     void placeChangedRow(int sourceRow);
     bool writeCell(int sourceRow, int column, const QVariant &value);
-    void footersStale();
+    // A sum of one footer, kept as rows arrive.
+    struct RunningSum
+    {
+        Money money;
+        double real = 0;
+        bool overflow = false;
+    };
+    enum SumsState { SumsInvalid, SumsStillValid };
+    void footersStale(SumsState sums = SumsInvalid);
+    void updateFooters();
+    void readSlice();
+    void showCounting();
     void computeFooters();
-    QString sumText(const GridSummary &summary) const;
+    void addToSums();
+    void addRows(RunningSum &sum, const GridSummary &summary, int from, int to,
+                 const std::function<int(int)> &sourceOf) const;
+    QString sumText(int summaryIndex) const;
     void emitRowChanged(int row);
 
     GridRowSource *m_source = nullptr;
@@ -136,6 +156,10 @@ private:
     std::vector<QString> m_footerTexts;
     bool m_footerStale = false;
     bool m_footerQueued = false;
+    bool m_reading = false;              // rows are being read in slices for the footer
+    bool m_readFailed = false;           // reading stopped on an error (already shown)
+    std::vector<RunningSum> m_sums;      // per summary, over the source rows below
+    int m_summedRows = 0;
     bool m_readOnly = true;
     GridCellStyler m_styler;
 

@@ -2,6 +2,7 @@
 // permutations, and edits arriving while they are in force.
 
 #include "DataSetRowSource.h"
+#include "Formats.h"
 #include "GridFixture.h"
 #include "GridModel.h"
 #include "ScriptedDialogs.h"
@@ -298,4 +299,44 @@ TEST_F(GridModelTest, CheckBoxesReadTheTrueFalseTextFormToo)
     ASSERT_EQ(model.rowCount(), 5);
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(model.index(r, 0).data(Qt::CheckStateRole).toInt(), states[r]) << r;
+}
+
+// A footer needs every row: they are read a slice at a time from the event loop while the
+// footer says it is counting, and an action that needs them all (a sort) reads the rest
+// at once.
+TEST_F(GridModelTest, FooterCountsInTheBackgroundAndASortFinishesTheReading)
+{
+    execute(db.ledgerFile(), QStringLiteral(
+        "insert into TBL_HARCAMA (ID, TARIH, ACIKLAMA, HARCAMA, PARA_BIRIMI) "
+        "with recursive n(i) as (select 0 from rdb$database union all select i + 1 from n where i < 199) "
+        "select a.i * 200 + b.i + 1, date '2023-03-05', 'Gider', cast(a.i * 200 + b.i as numeric(18,2)) / 100, 'TL' from n a cross join n b"));
+    const QString total = Formats::formatNumber(QStringLiteral(",0.00"),
+        Money::parse(outside(QStringLiteral("select cast(sum(HARCAMA) as varchar(30)) from TBL_HARCAMA")).toString().replace(u'.', u',')).value());
+    DataSet &ds = openExpenses();
+    DataSetRowSource source(ds);
+    model.setColumns(ExpenseColumns);
+    model.setSummaries({{.column = AmountColumn, .kind = GridSummary::Kind::Sum, .pattern = QStringLiteral(",0.00")},
+                        {.column = DateColumn, .kind = GridSummary::Kind::Count, .pattern = QStringLiteral(" ,0")}});
+    QStringList counting;
+    QObject::connect(&model, &GridModel::footerChanged, [&] { counting << model.shownFooterText(DateColumn); });
+    model.setRowSource(&source);
+    EXPECT_FALSE(ds.fetchedAll()) << "nothing waits for the rows";
+    for (int turns = 0; (model.isReading() || counting.isEmpty()) && turns < 100000; ++turns)
+        QCoreApplication::processEvents();
+    ASSERT_GE(counting.size(), 2);
+    EXPECT_TRUE(counting.first().startsWith(QStringLiteral("Sayılıyor…"))) << counting.first().toStdString();
+    EXPECT_EQ(counting.last(), QStringLiteral(" 40.000"));
+    EXPECT_EQ(model.shownFooterText(AmountColumn), total);
+    EXPECT_EQ(model.rowCount(), 40000);
+
+    ds.close();
+    ds.open();
+    QCoreApplication::processEvents();
+    model.sort(AmountColumn, Qt::DescendingOrder);
+    EXPECT_TRUE(ds.fetchedAll());
+    EXPECT_EQ(model.index(0, AmountColumn).data().toString(), QStringLiteral("399,99"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.isReading());
+    EXPECT_EQ(model.shownFooterText(DateColumn), QStringLiteral(" 40.000"));
+    EXPECT_EQ(model.shownFooterText(AmountColumn), total);
 }

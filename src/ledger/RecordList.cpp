@@ -1,0 +1,327 @@
+#include "RecordList.h"
+
+#include "CardPreparation.h"
+#include "DataGrid.h"
+#include "DataSet.h"
+#include "DateEditor.h"
+#include "Desktop.h"
+#include "Dialogs.h"
+#include "ErrorGuard.h"
+#include "LookupComboEditor.h"
+#include "PlatformServices.h"
+#include "RightsCheck.h"
+#include "TFrm_DataModule.h"
+#include "TitleStrip.h"
+#include "WindowPlacement.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ButtonHeight = 25;
+
+// The button bar's colour, the warm yellow the bookkeepers know the lists by.
+const QColor ButtonBarColour(254, 213, 71);
+
+QPushButton *makeButton(const QString &text, const char *name, QWidget *parent, int width = 85)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(width, ButtonHeight);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+RecordList::RecordList(const ListDescription &description, QWidget *parent)
+    : ModalWindow(parent), Tbl_Sorgu(QStringLiteral("Tbl_Sorgu"), this), m_description(description)
+{
+    setWindowTitle(description.caption);
+    Tbl_Sorgu.addField(QStringLiteral("FTARIH"), FieldType::Date);
+    Tbl_Sorgu.addField(QStringLiteral("STARIH"), FieldType::Date);
+    Tbl_Sorgu.addField(description.hiddenField, FieldType::Integer);
+
+    auto *strip = new TitleStrip(Pictures::buttonIcon(description.picture), description.title,
+                                 description.titleBackground, description.titleText, this);
+    cxButton5 = makeButton(QStringLiteral("KAPAT"), "cxButton5", strip, 75);
+    strip->addButton(cxButton5);
+    connect(cxButton5, &QPushButton::clicked, this, &QWidget::close);
+
+    cxGrid1 = new DataGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setReadOnly(true);
+    cxGrid1->setHeaderHeight(23);
+    cxGrid1->setSortingEnabled(true);
+    cxGrid1->setIncrementalSearch(true);
+    cxGrid1->setCellHints(true);
+    cxGrid1->setColumns(description.columns);
+    cxGrid1->setSummaries(description.summaries);
+    cxGrid1->setDataSet(&list());
+    ErrorGuard::connect(cxGrid1, &DataGrid::rowDoubleClicked, this, [this] { cxButton2Click(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(strip);
+    layout->addWidget(buildFilterPanel());
+    layout->addWidget(buildButtonBar());
+    layout->addWidget(cxGrid1, 1);
+
+    m_workArea = Platform::services().desktop.workArea();
+    WindowPlacement::coverWorkArea(this, m_workArea);
+}
+
+RecordList::~RecordList() = default;
+
+DataSet &RecordList::list() const
+{
+    return listDataSet(m_description.kind);
+}
+
+QWidget *RecordList::buildFilterPanel()
+{
+    m_filterPanel = new QWidget(this);
+    m_filterPanel->setObjectName(QStringLiteral("filterPanel"));
+    firstDateEditor = new DateEditor(&Tbl_Sorgu, QStringLiteral("FTARIH"), m_filterPanel);
+    lastDateEditor = new DateEditor(&Tbl_Sorgu, QStringLiteral("STARIH"), m_filterPanel);
+    for (DateEditor *editor : {firstDateEditor, lastDateEditor}) {
+        editor->setFixedSize(100, 21);
+        editor->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    hiddenEditor = new LookupComboEditor(&Tbl_Sorgu, m_description.hiddenField, &Frm_DataModule->Tbl_HarcamaBirimi,
+                                         QStringLiteral("ID"), QStringLiteral("HARCAMA_BIRIMI"), m_filterPanel);
+    hiddenEditor->setClearOnDelete(true);
+    m_hiddenLabel = new QLabel(m_description.hiddenCaption, m_filterPanel);
+    // The window filters by dates only; the unit filter is kept out of sight.
+    hiddenEditor->hide();
+    m_hiddenLabel->hide();
+
+    cxButton1 = new QPushButton(Pictures::listIcon(), QStringLiteral("Listele"), m_filterPanel);
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    cxButton1->setIconSize(QSize(24, 24));
+    cxButton1->setFixedSize(120, 44);
+    cxButton1->setAutoDefault(false);
+    cxButton1->setCursor(Qt::PointingHandCursor);
+    QFont bold = cxButton1->font();
+    bold.setBold(true);
+    cxButton1->setFont(bold);
+    ErrorGuard::connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+
+    auto *dates = new QGridLayout;
+    dates->setHorizontalSpacing(6);
+    dates->setVerticalSpacing(2);
+    auto *first = new QLabel(QStringLiteral("İlk Tarih"), m_filterPanel);
+    auto *last = new QLabel(QStringLiteral("Son Tarih"), m_filterPanel);
+    for (QLabel *label : {first, last})
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    first->setBuddy(firstDateEditor);
+    last->setBuddy(lastDateEditor);
+    dates->addWidget(first, 0, 0);
+    dates->addWidget(firstDateEditor, 0, 1);
+    dates->addWidget(last, 1, 0);
+    dates->addWidget(lastDateEditor, 1, 1);
+
+    auto *row = new QHBoxLayout(m_filterPanel);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(12);
+    row->addLayout(dates);
+    row->addWidget(cxButton1);
+    row->addWidget(m_hiddenLabel);
+    row->addWidget(hiddenEditor);
+    row->addStretch(1);
+    return m_filterPanel;
+}
+
+QWidget *RecordList::buildButtonBar()
+{
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("buttonBar"));
+    bar->setAutoFillBackground(true);
+    QPalette shade = bar->palette();
+    shade.setColor(QPalette::Window, ButtonBarColour);
+    bar->setPalette(shade);
+
+    cxButton7 = makeButton(QStringLiteral("Yeni"), "cxButton7", bar);
+    cxButton36 = makeButton(QStringLiteral("Kopyala"), "cxButton36", bar);
+    cxButton2 = makeButton(QStringLiteral("Düzenle"), "cxButton2", bar);
+    cxButton4 = makeButton(QStringLiteral("Sil"), "cxButton4", bar);
+    cxButton3 = makeButton(QStringLiteral("Taksit Ekle"), "cxButton3", bar);
+    cxButton26 = makeButton(QStringLiteral("Excel'e Aktar >>"), "cxButton26", bar, 110);
+    ErrorGuard::connect(cxButton7, &QPushButton::clicked, this, [this] { cxButton7Click(); });
+    ErrorGuard::connect(cxButton36, &QPushButton::clicked, this, [this] { cxButton36Click(); });
+    ErrorGuard::connect(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+    ErrorGuard::connect(cxButton4, &QPushButton::clicked, this, [this] { cxButton4Click(); });
+    ErrorGuard::connect(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
+    ErrorGuard::connect(cxButton26, &QPushButton::clicked, this, [this] { cxButton26Click(); });
+
+    auto *buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(8, 5, 8, 5);
+    buttons->setSpacing(4);
+    for (QPushButton *b : {cxButton7, cxButton36, cxButton2, cxButton4, cxButton3, cxButton26})
+        buttons->addWidget(b);
+    // The instalment entry and the export are wired as they arrive.
+    cxButton3->setEnabled(false);
+    cxButton26->setEnabled(false);
+    buttons->addStretch();
+    return bar;
+}
+
+void RecordList::placeWindow()
+{
+    WindowPlacement::coverWorkArea(this, m_workArea);
+}
+
+// The window opens on the records of the current month, first and last day included.
+void RecordList::FormShow()
+{
+    DataSet &lookup = Frm_DataModule->*m_description.lookupOnShow;
+    if (!lookup.isActive())
+        lookup.open();
+    Tbl_Sorgu.open();
+    Tbl_Sorgu.edit();
+    const QDate today = QDate::currentDate();
+    Tbl_Sorgu.field(QStringLiteral("FTARIH")).setValue(QDate(today.year(), today.month(), 1));
+    Tbl_Sorgu.field(QStringLiteral("STARIH")).setValue(QDate(today.year(), today.month(), today.daysInMonth()));
+    Tbl_Sorgu.post();
+    cxButton1Click();
+}
+
+void RecordList::FormClose()
+{
+    Tbl_Sorgu.close();
+    list().close();
+}
+
+// "Listele": the statement made anew from the filter. Dates go in as literals in the
+// program's own date format, which the database reads as day, month, year; without both
+// dates every record qualifies.
+void RecordList::cxButton1Click()
+{
+    if (!BoundEditor::commitAll(m_filterPanel))
+        return;
+    Tbl_Sorgu.post();
+    DataSet &set = list();
+    set.close();
+    set.clearSelectSql();
+    QStringList lines = m_description.listSql;
+    lines << QStringLiteral(" where 1=1");
+    const QString first = Tbl_Sorgu.field(QStringLiteral("FTARIH")).asString();
+    if (!first.isEmpty()) {
+        const QString last = Tbl_Sorgu.field(QStringLiteral("STARIH")).asString();
+        if (!last.isEmpty())
+            lines << QStringLiteral(" and tarih between '%1' and '%2'").arg(first, last);
+    }
+    const Field hidden = Tbl_Sorgu.field(m_description.hiddenField);
+    const bool byHidden = !m_description.hiddenCondition.isEmpty() && !hidden.isNull();
+    if (byHidden)
+        lines << m_description.hiddenCondition;
+    set.setSelectSql(lines);
+    set.prepare();
+    if (byHidden)
+        set.setParam(QStringLiteral("p2"), hidden.asInteger());
+    set.open();
+}
+
+bool RecordList::hasRowToActOn(const QString &emptyMessage)
+{
+    DataSet &set = list();
+    if (!set.isActive())
+        return false;
+    if (set.isEmpty() || !set.hasCurrentRecord()) {
+        Dialogs::inform(this, emptyMessage, QStringLiteral("Bilgi"), Dialogs::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+// "Yeni": a record dated today in TL, posted but not committed, in its card.
+void RecordList::cxButton7Click()
+{
+    if (!RightsCheck::allowed(this, RightsCheck::Add))
+        return;
+    CardPreparation::newRecord(m_description.kind);
+    m_description.openCard();
+}
+
+// "Kopyala": a copy of the selected record under a new key (its instalment group, paid
+// flag, dates and amount included), in its card.
+void RecordList::cxButton36Click()
+{
+    if (!RightsCheck::allowed(this, RightsCheck::Add))
+        return;
+    if (!hasRowToActOn(QStringLiteral("Kayıt bulunamadı !")))
+        return;
+    CardPreparation::copyRecord(m_description.kind, list().field(QStringLiteral("ID")).value());
+    m_description.openCard();
+}
+
+// "Düzenle" and a double-click: the selected record in its card.
+void RecordList::cxButton2Click()
+{
+    if (!RightsCheck::allowed(this, RightsCheck::Change))
+        return;
+    if (!hasRowToActOn(QStringLiteral("Kayıt bulunumadı !")))
+        return;
+    CardPreparation::editRecord(m_description.kind, list().field(QStringLiteral("ID")).value());
+    if (m_description.noticeOpenCard && m_description.cardExists())
+        Dialogs::show(this, QStringLiteral("AÇIK"));
+    m_description.openCard();
+}
+
+// "Sil": the selected record, or with the user's consent its whole instalment group,
+// including the group's records outside the listed dates.
+void RecordList::cxButton4Click()
+{
+    if (!RightsCheck::allowed(this, RightsCheck::Delete))
+        return;
+    if (!hasRowToActOn(QStringLiteral("Silinecek kayıt bulunamadı.")))
+        return;
+    if (Dialogs::ask(this, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"), QStringLiteral("Dikkat"),
+                     Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+        != Dialogs::Yes)
+        return;
+    const Field group = list().field(QStringLiteral("TAKSIT_ID"));
+    if (group.asInteger() <= 0)
+        deleteSelected();
+    else if (Dialogs::ask(this, QStringLiteral("Tüm taksitler silinecek !"), QStringLiteral("Dikkat"),
+                          Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+             == Dialogs::Yes)
+        deleteGroup(group.asString());
+    else
+        deleteSelected();
+    list().fullRefresh();
+}
+
+void RecordList::deleteSelected()
+{
+    DataSet &set = list();
+    set.remove();
+    set.transaction().commitRetaining();
+}
+
+// The group's number is an integer read from the ledger, so its text is only digits.
+void RecordList::deleteGroup(const QString &group)
+{
+    Query &scratch = Frm_DataModule->Tbl_Tmp;
+    scratch.close();
+    scratch.clearSql();
+    scratch.addLine(QStringLiteral("delete from %1 where TAKSIT_ID = '%2'").arg(ledgerTables(m_description.kind).table, group));
+    scratch.execQuery();
+    scratch.transaction().commitRetaining();
+}
+
+// "Taksit Ekle": checks no right, as the instalment entry writes what the user enters
+// there in one plan.
+void RecordList::cxButton3Click()
+{
+}
+
+void RecordList::cxButton26Click()
+{
+}

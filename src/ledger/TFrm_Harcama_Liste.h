@@ -1,0 +1,13 @@
+#pragma once
+
+#include "RecordList.h"
+
+// The expense list: the expenses of a date range, opened from the main window.
+class TFrm_Harcama_Liste : public RecordList
+{
+    Q_OBJECT
+public:
+    explicit TFrm_Harcama_Liste(QWidget *parent = nullptr);
+};
+
+extern TFrm_Harcama_Liste *Frm_Harcama_Liste;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "RecordList.h"
+
+// The collection list: the collections of a date range, opened from the main window.
+class TFrm_Tahsilat_Liste : public RecordList
+{
+    Q_OBJECT
+public:
+    explicit TFrm_Tahsilat_Liste(QWidget *parent = nullptr);
+};
+
+extern TFrm_Tahsilat_Liste *Frm_Tahsilat_Liste;

@@ -1,0 +1,297 @@
+// The expense and collection lists: what they list, and what their buttons do to the
+// ledger.
+
+#include "ListTestSupport.h"
+
+#include "DateEditor.h"
+#include "Formats.h"
+#include "GridModel.h"
+#include "LookupComboEditor.h"
+
+#include <QTableView>
+
+#include <QDate>
+#include <QPushButton>
+
+namespace {
+
+QString dayText(const QDate &date)
+{
+    return Formats::dateToText(date);
+}
+
+class RecordListTest : public ListFixture, public ::testing::WithParamInterface<ListKind>
+{
+protected:
+    const ListKind &kind() const { return GetParam(); }
+
+    // Records around the current month: its first and last day are in, the days just
+    // outside are not.
+    void monthAroundToday()
+    {
+        const QDate today = QDate::currentDate();
+        const QDate first(today.year(), today.month(), 1);
+        const QDate last(today.year(), today.month(), today.daysInMonth());
+        insertRecord(kind(), 1, dayText(first.addDays(-1)), QStringLiteral("Önceki ay"), QStringLiteral("1"));
+        insertRecord(kind(), 2, dayText(first), QStringLiteral("Ayın ilk günü"), QStringLiteral("1234.50"));
+        insertRecord(kind(), 3, dayText(last), QStringLiteral("Ayın son günü"), QStringLiteral("0.25"));
+        insertRecord(kind(), 4, dayText(last.addDays(1)), QStringLiteral("Sonraki ay"), QStringLiteral("1"));
+    }
+};
+
+TEST_P(RecordListTest, OpensOnTheCurrentMonthWithItsTotalAndCount)
+{
+    monthAroundToday();
+    runList(kind(), [this](RecordList &list) {
+        EXPECT_EQ(list.windowTitle(), kind().card.kind == LedgerKind::Expense ? QStringLiteral("Harcamalar")
+                                                                              : QStringLiteral("Tahsilatlar"));
+        QStringList shown = shownColumn(list, QStringLiteral("ACIKLAMA"));
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("Ayın ilk günü"), QStringLiteral("Ayın son günü")}));
+        DataGrid &grid = *list.cxGrid1;
+        EXPECT_EQ(grid.footerText(grid.columnIndex(kind().amountColumn)), QStringLiteral("1.234,75"));
+        EXPECT_EQ(grid.footerText(0), QStringLiteral(" 2"));
+    });
+}
+
+// Either date emptied lists every record; a first date after the last lists none.
+TEST_P(RecordListTest, ListeleFollowsTheDates)
+{
+    monthAroundToday();
+    runList(kind(), [](RecordList &list) {
+        list.firstDateEditor->setFocus();
+        QTest::keyClick(list.firstDateEditor, Qt::Key_Delete);
+        list.cxButton1->click();
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ID")).size(), 4);
+
+        list.Tbl_Sorgu.edit();
+        list.Tbl_Sorgu.field(QStringLiteral("FTARIH")).setValue(QDate::currentDate().addMonths(1));
+        list.Tbl_Sorgu.field(QStringLiteral("STARIH")).setValue(QDate::currentDate().addMonths(-1));
+        list.cxButton1->click();
+        EXPECT_TRUE(shownColumn(list, QStringLiteral("ID")).isEmpty());
+        EXPECT_EQ(list.cxGrid1->footerText(0), QStringLiteral(" 0"));
+    });
+}
+
+TEST_P(RecordListTest, RightsAreCheckedBeforeTheButtonsAct)
+{
+    monthAroundToday();
+    const struct {
+        const char *right;
+        const char *button;
+    } cases[] = {{"EKLE", "cxButton7"}, {"EKLE", "cxButton36"}, {"DEGISTIR", "cxButton2"}, {"SIL", "cxButton4"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        execute(db.catalogueFile(), QStringLiteral("update KULLANICI set EKLE = TRUE, DEGISTIR = TRUE, SIL = TRUE"));
+        withoutRight(QLatin1String(c.right));
+        dialogs.clear();
+        runList(kind(), [&](RecordList &list) {
+            list.findChild<QPushButton *>(QLatin1String(c.button))->click();
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("Yetkiniz Yok !"));
+            EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+        });
+        EXPECT_EQ(outsideCount(kind().card.table), 4);
+    }
+}
+
+TEST_P(RecordListTest, ButtonsOnAnEmptyListSaySoAndDoNothing)
+{
+    const struct {
+        const char *button;
+        const char *message;
+    } cases[] = {{"cxButton36", "Kayıt bulunamadı !"},
+                 {"cxButton2", "Kayıt bulunumadı !"},
+                 {"cxButton4", "Silinecek kayıt bulunamadı."}};
+    runList(kind(), [&](RecordList &list) {
+        for (const auto &c : cases) {
+            dialogs.clear();
+            list.findChild<QPushButton *>(QLatin1String(c.button))->click();
+            ASSERT_EQ(dialogs.shown().size(), 1) << c.button;
+            EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(dialogs.last().caption, QStringLiteral("Bilgi"));
+            EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Information);
+        }
+    });
+}
+
+// A record of no group goes after one question, whatever its group field holds.
+TEST_P(RecordListTest, SilDeletesARecordOfNoGroupAfterOneQuestion)
+{
+    const QString today = dayText(QDate::currentDate());
+    insertRecord(kind(), 1, today, QStringLiteral("boş"), QStringLiteral("1"));
+    insertRecord(kind(), 2, today, QStringLiteral("sıfır"), QStringLiteral("1"), QStringLiteral("0"));
+    insertRecord(kind(), 3, today, QStringLiteral("eksi"), QStringLiteral("1"), QStringLiteral("-4"));
+    insertRecord(kind(), 4, today, QStringLiteral("kalır"), QStringLiteral("1"));
+    runList(kind(), [this](RecordList &list) {
+        select(list, 4);
+        dialogs.answer(Dialogs::No);
+        list.cxButton4->click();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"));
+        EXPECT_EQ(dialogs.last().caption, QStringLiteral("Dikkat"));
+        EXPECT_EQ(outsideCount(kind().card.table), 4) << "No deletes nothing";
+        for (int id : {1, 2, 3}) {
+            dialogs.clear();
+            select(list, id);
+            dialogs.answer(Dialogs::Yes);
+            list.cxButton4->click();
+            EXPECT_EQ(dialogs.shown().size(), 1);
+        }
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), QStringList{QStringLiteral("kalır")});
+    });
+    EXPECT_EQ(outsideCount(kind().card.table), 1);
+}
+
+// "Yes" to the second question takes the whole group, also outside the listed dates;
+// "No" only the selected record.
+TEST_P(RecordListTest, SilOfAnInstalmentAsksAboutItsGroup)
+{
+    const QDate today = QDate::currentDate();
+    for (int id = 1; id <= 3; ++id)
+        insertRecord(kind(), id, dayText(today), QStringLiteral("Taksit %1").arg(id), QStringLiteral("10"), QStringLiteral("7"));
+    insertRecord(kind(), 4, dayText(today.addYears(-1)), QStringLiteral("Geçen yılki taksit"), QStringLiteral("10"),
+                 QStringLiteral("7"));
+    insertRecord(kind(), 5, dayText(today), QStringLiteral("Başka grup"), QStringLiteral("10"), QStringLiteral("8"));
+    runList(kind(), [this](RecordList &list) {
+        select(list, 1);
+        dialogs.answer(Dialogs::Yes);
+        dialogs.answer(Dialogs::No);
+        list.cxButton4->click();
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Tüm taksitler silinecek !"));
+        EXPECT_EQ(dialogs.last().caption, QStringLiteral("Dikkat"));
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID = 7")), 3);
+
+        select(list, 2);
+        dialogs.answer(Dialogs::Yes);
+        dialogs.answer(Dialogs::Yes);
+        list.cxButton4->click();
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), QStringList{QStringLiteral("Başka grup")});
+    });
+    EXPECT_EQ(outsideCount(kind().card.table), 1);
+}
+
+// "Yeni" starts a record dated today in the card; the card's save shows it in the list.
+TEST_P(RecordListTest, YeniOpensTheCardAndTheListShowsWhatItSaved)
+{
+    runList(
+        kind(), [](RecordList &list) { list.cxButton7->click(); },
+        [this](ModalScript &script) {
+            script.then([this](QDialog &window) {
+                auto &card = static_cast<RecordCard &>(window);
+                EXPECT_EQ(card.card().field(QStringLiteral("TARIH")).asDate(), QDate::currentDate());
+                EXPECT_EQ(card.card().field(QStringLiteral("PARA_BIRIMI")).asString(), QStringLiteral("TL"));
+                type(card, QStringLiteral("ACIKLAMA"), QStringLiteral("Yeni kayıt"));
+                card.bt_kaydet->click();
+            });
+        });
+    EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("ACIKLAMA = 'Yeni kayıt'")), 1);
+}
+
+TEST_P(RecordListTest, YeniShownInTheOpenListAfterTheCardSaves)
+{
+    runList(
+        kind(),
+        [](RecordList &list) {
+            list.cxButton7->click();
+            EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), QStringList{QStringLiteral("Görünür")});
+        },
+        [this](ModalScript &script) {
+            script.then([this](QDialog &window) {
+                type(static_cast<RecordCard &>(window), QStringLiteral("ACIKLAMA"), QStringLiteral("Görünür"));
+                static_cast<RecordCard &>(window).bt_kaydet->click();
+            });
+        });
+}
+
+// "Kopyala" keeps the group, so a later group delete takes the copy too; "Düzenle" and a
+// double-click open the selected record.
+TEST_P(RecordListTest, KopyalaAndDuzenleOpenTheCardOnTheSelectedRecord)
+{
+    const QString today = dayText(QDate::currentDate());
+    insertRecord(kind(), 1, today, QStringLiteral("Birinci"), QStringLiteral("5"), QStringLiteral("7"));
+    insertRecord(kind(), 2, today, QStringLiteral("İkinci"), QStringLiteral("6"));
+    outsideExecute(QStringLiteral("alter sequence GEN_%1_ID restart with 10").arg(kind().card.table));
+    QStringList opened;
+    const auto readAndSave = [&](QDialog &window) {
+        auto &card = static_cast<RecordCard &>(window);
+        opened << card.card().field(QStringLiteral("ACIKLAMA")).asString();
+        card.bt_kaydet->click();
+    };
+    runList(
+        kind(),
+        [](RecordList &list) {
+            select(list, 1);
+            list.cxButton36->click();
+            select(list, 2);
+            list.cxButton2->click();
+            select(list, 1);
+            QTableView *view = list.cxGrid1->bandView(GridBand::Middle);
+            const QModelIndex cell = list.cxGrid1->model().index(list.cxGrid1->model().rowOf(list.list().currentRow()), 1);
+            // The press and release a double click starts with, then the double click.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        },
+        [&](ModalScript &script) { script.then(readAndSave).then(readAndSave).then(readAndSave); });
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci"), QStringLiteral("Birinci")}));
+    EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID = 7 and ACIKLAMA = 'Birinci'")), 2);
+}
+
+TEST_P(RecordListTest, EscapeAndKapatCloseAndLeaveNothingOpen)
+{
+    for (const bool escape : {true, false}) {
+        ModalScript script;
+        script.then([escape](QDialog &window) {
+            auto &list = static_cast<RecordList &>(window);
+            QApplication::setActiveWindow(&window);
+            if (escape)
+                QTest::keyClick(list.firstDateEditor, Qt::Key_Escape);
+            else
+                list.cxButton5->click();
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_FALSE(list.Tbl_Sorgu.isActive());
+            EXPECT_FALSE(list.list().isActive());
+        });
+        kind().open();
+        EXPECT_EQ(script.pendingSteps(), 0);
+        EXPECT_EQ(Frm_Harcama_Liste, nullptr);
+        EXPECT_EQ(Frm_Tahsilat_Liste, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RecordListTest, ::testing::Values(ExpenseList, CollectionList),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class ListFilterTest : public ListFixture
+{
+};
+
+// The expense list's hidden unit filter narrows the list when something fills it; the
+// collection list's kind filter names no column and is never applied.
+TEST_F(ListFilterTest, HiddenFiltersOfTheTwoLists)
+{
+    const QString today = dayText(QDate::currentDate());
+    outsideExecute(QStringLiteral("insert into TBL_HARCAMA_BIRIMI (ID, HARCAMA_BIRIMI) values (1, 'Merkez')"));
+    insertRecord(ExpenseList, 1, today, QStringLiteral("Merkezin"), QStringLiteral("1"));
+    outsideExecute(QStringLiteral("update TBL_HARCAMA set HARCAMA_BIRIMI = 1 where ID = 1"));
+    insertRecord(ExpenseList, 2, today, QStringLiteral("Birimsiz"), QStringLiteral("1"));
+    insertRecord(CollectionList, 1, today, QStringLiteral("Tahsilat"), QStringLiteral("1"));
+    runList(ExpenseList, [](RecordList &list) {
+        EXPECT_FALSE(list.hiddenEditor->isVisible());
+        list.Tbl_Sorgu.edit();
+        list.Tbl_Sorgu.field(QStringLiteral("HARCAMA_BIRIMI")).setValue(1);
+        list.cxButton1->click();
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), QStringList{QStringLiteral("Merkezin")});
+    });
+    runList(CollectionList, [](RecordList &list) {
+        EXPECT_FALSE(list.hiddenEditor->isVisible());
+        list.Tbl_Sorgu.edit();
+        list.Tbl_Sorgu.field(QStringLiteral("TAHSILAT_TIPI")).setValue(1);
+        list.cxButton1->click();
+        EXPECT_FALSE(list.list().selectSql().join(u' ').contains(QStringLiteral("TAHSILAT_TIPI")));
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), QStringList{QStringLiteral("Tahsilat")});
+    });
+}
+
+} // namespace
