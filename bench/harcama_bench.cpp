@@ -1,5 +1,6 @@
 // harcama-bench: the program's own figures beside reference figures, in one run.
 //   harcama-bench list_open [--rows N]
+//   harcama-bench list_window [--rows N]
 //   harcama-bench startup [--runs N]
 //   harcama-bench grid_scroll [--rows N]
 //   harcama-bench card_copy [--rows N]
@@ -8,6 +9,7 @@
 #include "CardCopyBench.h"
 #include "GridScrollBench.h"
 #include "ListOpenBench.h"
+#include "ListWindowBench.h"
 #include "StartupBench.h"
 
 #include <QApplication>
@@ -32,6 +34,26 @@ int runListOpen(const QList<int> &sizes)
                    .arg(f.rssMb, 0, 'f', 1);
         out.flush();
         fprintf(stderr, "  (%.0f bytes per row resident, %.0f held by the row storage)\n", f.bytesPerRow, f.storeBytesPerRow);
+    }
+    return 0;
+}
+
+// The footer's ratio is against the raw fetch of the same statement; the first paint and
+// the stall have their own limits (150 ms, 100 ms).
+int runListWindow(const QList<int> &sizes)
+{
+    QTextStream out(stdout);
+    for (int rows : sizes) {
+        QTemporaryDir dir;
+        const ListWindowFigures f = benchListWindow(rows, dir.path());
+        out << QStringLiteral("list_window rows=%1 first_paint_ms=%2 max_stall_ms=%3 footer_ms=%4 raw_ms=%5 ratio=%6\n")
+                   .arg(f.rows)
+                   .arg(f.firstPaintMs, 0, 'f', 1)
+                   .arg(f.maxStallMs, 0, 'f', 1)
+                   .arg(f.footerMs, 0, 'f', 1)
+                   .arg(f.rawMs, 0, 'f', 1)
+                   .arg(f.footerMs / f.rawMs, 0, 'f', 2);
+        out.flush();
     }
     return 0;
 }
@@ -106,12 +128,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N]\n");
         return 2;
     }
     try {
         if (args.first() == QLatin1String("list_open"))
             return runListOpen(ledgerSizes(args));
+        if (args.first() == QLatin1String("list_window"))
+            return runListWindow(ledgerSizes(args));
         if (args.first() == QLatin1String("grid_scroll"))
             return runGridScroll(ledgerSizes(args));
         if (args.first() == QLatin1String("card_copy"))

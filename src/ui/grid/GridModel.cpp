@@ -112,7 +112,10 @@ void GridModel::sourceRowsAppended(int first, int last)
         m_stale = true;
     else
         m_pending += last - first + 1;
-    scheduleSync();
+    // Rows read for the footer reach the views a few times a second, not with every slice:
+    // each announcement repaints the grid.
+    if (!m_reading || m_stale)
+        scheduleSync();
     footersStale(SumsStillValid);
 }
 

@@ -5,6 +5,7 @@
 #include "Money.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <map>
@@ -158,6 +159,7 @@ private:
     bool m_footerQueued = false;
     bool m_reading = false;              // rows are being read in slices for the footer
     bool m_readFailed = false;           // reading stopped on an error (already shown)
+    QElapsedTimer m_shownAt;             // when the rows read so far were last shown
     std::vector<RunningSum> m_sums;      // per summary, over the source rows below
     int m_summedRows = 0;
     bool m_readOnly = true;

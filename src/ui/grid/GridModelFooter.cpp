@@ -20,6 +20,8 @@ namespace {
 // One slice of reading: short enough that input waiting behind it is answered at once.
 constexpr int ReadSliceMs = 25;
 constexpr int ReadChunk = 512;
+// How often the rows read so far and the count are shown while reading goes on.
+constexpr int ShowEveryMs = 300;
 
 } // namespace
 
@@ -63,6 +65,7 @@ void GridModel::updateFooters()
     if (active() && !m_source->fetchedAll() && !m_readFailed) {
         if (!m_reading) {
             m_reading = true;
+            m_shownAt.start();
             showCounting();
             QMetaObject::invokeMethod(this, &GridModel::readSlice, Qt::QueuedConnection);
         }
@@ -94,7 +97,11 @@ void GridModel::readSlice()
         return;
     }
     addToSums();
-    showCounting();
+    if (m_shownAt.elapsed() >= ShowEveryMs) {
+        m_shownAt.start();
+        syncRows();
+        showCounting();
+    }
     QMetaObject::invokeMethod(this, &GridModel::readSlice, Qt::QueuedConnection);
 }
 
