@@ -33,7 +33,7 @@ TEST_F(CardBehaviour, WithoutTheAddRightNewAndLookupButtonsAreRefusedButTheShown
     addRecords();
     withoutRight(QStringLiteral("EKLE"));
     CardPreparation::editRecord(LedgerKind::Expense, 2);
-    ModalScript nested;   // no editor may open
+    // runCard counts any window that opens besides the card: no editor may open.
     runCard(ExpenseCard, [this](RecordCard &card) {
         card.bt_yeni->click();
         for (const char *button : {"cxButton1", "cxButton2", "cxButton3", "cxButton4"})

@@ -74,6 +74,44 @@ TEST(ModalOpener, WindowWithoutAStepIsClosedAndCounted)
     EXPECT_EQ(NestingDialog::outer, nullptr);
 }
 
+// A script made while another lives takes the windows over until it ends; the other one
+// then goes on with its own steps and its own counts.
+TEST(ModalOpener, ScriptsNestAndTheOuterOneGoesOnWhenTheInnerEnds)
+{
+    QStringList seen;
+    ModalScript outer;
+    outer.then([&](QDialog &w) {
+        seen << "dış";
+        w.close();
+    });
+    {
+        ModalScript inner;
+        inner.then([&](QDialog &w) {
+            seen << "iç";
+            w.close();
+        });
+        WindowOpener::openModal(NestingDialog::outer, 5);
+        WindowOpener::openModal(NestingDialog::outer, 5);   // no step left in the inner script
+        EXPECT_EQ(inner.pendingSteps(), 0);
+        EXPECT_EQ(inner.unexpectedWindows(), 1);
+        EXPECT_EQ(inner.opened().size(), 2);
+        EXPECT_EQ(outer.pendingSteps(), 1) << "the outer script's step waits";
+    }
+    WindowOpener::openModal(NestingDialog::outer, 5);
+    EXPECT_EQ(seen, (QStringList{"iç", "dış"}));
+    EXPECT_EQ(outer.pendingSteps(), 0);
+    EXPECT_EQ(outer.unexpectedWindows(), 0);
+    EXPECT_EQ(outer.opened().size(), 1) << "only the window it ran its step in";
+
+    // One that ends before a script made after it leaves that one in charge.
+    auto *early = new ModalScript;
+    ModalScript late;
+    delete early;
+    WindowOpener::openModal(NestingDialog::outer, 5);
+    EXPECT_EQ(late.unexpectedWindows(), 1);
+    EXPECT_EQ(outer.unexpectedWindows(), 0);
+}
+
 TEST(ErrorGuard, DatabaseErrorStopsTheStepAndShowsItsMessageAndDetails)
 {
     ScriptedDialogs dialogs;
