@@ -140,7 +140,7 @@ IAttachment *Connection::attachment() const
 {
     if (!m_attachment)
         throw DataError(QStringLiteral("Veri tabanı bağlantısı açık değil."),
-                        QStringLiteral("connection %1 is not connected").arg(m_name));
+                        QStringLiteral("%1 bağlantısı kurulmamış.").arg(m_name));
     return m_attachment;
 }
 

@@ -68,7 +68,7 @@ void DataSet::setParamByIndex(int index, const QVariant &value)
     const QStringList names = parameterNames();
     if (index < 0 || index >= names.size())
         throw DataError(QStringLiteral("%1 için parametre bulunamadı.").arg(name()),
-                        QStringLiteral("parameter index %1 out of range").arg(index));
+                        QStringLiteral("İstenen parametre sırası: %1, parametre sayısı: %2.").arg(index).arg(names.size()));
     m_params.insert(names.at(index), value);
 }
 
@@ -314,7 +314,7 @@ void DataSet::edit()
     if (isEditing())
         return;
     if (m_state == State::Inactive || m_current < 0)
-        throw DataError(QStringLiteral("Düzenlenecek kayıt yok."), QStringLiteral("%1: edit without a record").arg(name()));
+        throw DataError(QStringLiteral("Düzenlenecek kayıt yok."), QStringLiteral("%1 listesinde seçili kayıt yok.").arg(name()));
     m_buffer = rowValues(m_current);
     m_old = m_buffer;
     m_state = State::Edit;
@@ -393,7 +393,7 @@ std::vector<QVariant> DataSet::newRecordValues()
 void DataSet::startRecord(int position)
 {
     if (m_state == State::Inactive)
-        throw DataError(QStringLiteral("%1 açık değil.").arg(name()), QStringLiteral("%1 is not open").arg(name()));
+        throw DataError(QStringLiteral("%1 açık değil.").arg(name()));
     checkBrowseMode();
     // Defaults and the key are read before the row appears, so a failure leaves no trace.
     std::vector<QVariant> values = newRecordValues();
@@ -468,11 +468,11 @@ void DataSet::post()
         return;
     if (m_state == State::Insert) {
         if (m_insertSql.isEmpty())
-            throw DataError(QStringLiteral("Bu listeye kayıt eklenemez."), QStringLiteral("%1 has no insert statement").arg(name()));
+            throw DataError(QStringLiteral("Bu listeye kayıt eklenemez."), QStringLiteral("%1 listesinin ekleme komutu yok.").arg(name()));
         executeWrite(m_insertSql, m_insert, false);
     } else {
         if (m_updateSql.isEmpty())
-            throw DataError(QStringLiteral("Bu listedeki kayıtlar değiştirilemez."), QStringLiteral("%1 has no update statement").arg(name()));
+            throw DataError(QStringLiteral("Bu listedeki kayıtlar değiştirilemez."), QStringLiteral("%1 listesinin değiştirme komutu yok.").arg(name()));
         executeWrite(m_updateSql, m_update, true);
     }
     // The row is in the database now; re-reading it shows what the database set.
@@ -516,9 +516,9 @@ void DataSet::remove()
     }
     cancel();
     if (m_state == State::Inactive || m_current < 0)
-        throw DataError(QStringLiteral("Silinecek kayıt yok."), QStringLiteral("%1: delete without a record").arg(name()));
+        throw DataError(QStringLiteral("Silinecek kayıt yok."), QStringLiteral("%1 listesinde seçili kayıt yok.").arg(name()));
     if (m_deleteSql.isEmpty())
-        throw DataError(QStringLiteral("Bu listeden kayıt silinemez."), QStringLiteral("%1 has no delete statement").arg(name()));
+        throw DataError(QStringLiteral("Bu listeden kayıt silinemez."), QStringLiteral("%1 listesinin silme komutu yok.").arg(name()));
     m_old = rowValues(m_current);
     m_buffer = m_old;
     try {

@@ -36,8 +36,7 @@ void checkBaseName(const QString &baseName)
 {
     static const QRegularExpression unsafe(QStringLiteral("[/\\\\:]|^\\.\\.?$"));
     if (baseName.trimmed().isEmpty() || baseName.contains(unsafe))
-        throw DataError(QStringLiteral("Firmanın veri tabanı adı geçersiz: \"%1\".").arg(baseName),
-                        QStringLiteral("ledger name is not a plain file name"));
+        throw DataError(QStringLiteral("Firmanın veri tabanı adı geçersiz: \"%1\".").arg(baseName));
 }
 
 } // namespace
@@ -100,12 +99,10 @@ QString newLedgerName(const QString &folder, const QDateTime &now)
 QString createLedgerFile(const QString &folder, const QDateTime &now)
 {
     if (isServerPath(folder))
-        throw DataError(QStringLiteral("Sunucudaki veri tabanı klasöründe yeni firma dosyası bu bilgisayardan oluşturulamaz."),
-                        QStringLiteral("cannot copy files on a server path"));
+        throw DataError(QStringLiteral("Sunucudaki veri tabanı klasöründe yeni firma dosyası bu bilgisayardan oluşturulamaz."));
     const QString source = templateFile(folder);
     if (!QFileInfo::exists(source))
-        throw DataError(QStringLiteral("Boş veri tabanı şablonu bulunamadı: %1").arg(source),
-                        QStringLiteral("template %1 missing").arg(source));
+        throw DataError(QStringLiteral("Boş veri tabanı şablonu bulunamadı: %1").arg(source));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = newLedgerName(folder, now);
         const QString target = join(folder, name + LedgerExtension);
@@ -116,10 +113,9 @@ QString createLedgerFile(const QString &folder, const QDateTime &now)
         }
         if (!QFileInfo::exists(target))
             throw DataError(QStringLiteral("Firma veri tabanı dosyası oluşturulamadı: %1").arg(target),
-                            QStringLiteral("copy %1 -> %2 failed").arg(source, target));
+                            QStringLiteral("%1 dosyası %2 olarak kopyalanamadı.").arg(source, target));
     }
-    throw DataError(QStringLiteral("Firma veri tabanı dosyası için boş bir ad bulunamadı."),
-                    QStringLiteral("no free ledger name"));
+    throw DataError(QStringLiteral("Firma veri tabanı dosyası için boş bir ad bulunamadı."));
 }
 
 } // namespace DatabaseFiles

@@ -16,14 +16,12 @@ namespace {
 
 [[noreturn]] void fail(const FieldInfo &info, const QString &what, const QVariant &input)
 {
-    throw DataError(QStringLiteral("'%1' %2 (%3 alanı).").arg(input.toString(), what, info.name),
-                    QStringLiteral("cannot convert %1 to the type of %2").arg(input.typeName(), info.name));
+    throw DataError(QStringLiteral("'%1' %2 (%3 alanı).").arg(input.toString(), what, info.name));
 }
 
 [[noreturn]] void outOfRange(const FieldInfo &info)
 {
-    throw DataError(QStringLiteral("Girilen sayı, alanın alabileceği aralığın dışında (%1 alanı).").arg(info.name),
-                    QStringLiteral("value out of range for %1").arg(info.name));
+    throw DataError(QStringLiteral("Girilen sayı, alanın alabileceği aralığın dışında (%1 alanı).").arg(info.name));
 }
 
 bool isNullInput(const QVariant &v)
@@ -334,8 +332,7 @@ qint32 iscFromDate(const FieldInfo &info, const QDate &d)
 {
     // Firebird takes years 1 to 9999.
     if (!d.isValid() || d.year() < 1 || d.year() > 9999)
-        throw DataError(QStringLiteral("Girilen tarih geçerli tarih aralığının dışında (%1 alanı).").arg(info.name),
-                        QStringLiteral("date out of range for %1").arg(info.name));
+        throw DataError(QStringLiteral("Girilen tarih geçerli tarih aralığının dışında (%1 alanı).").arg(info.name));
     return static_cast<qint32>(d.toJulianDay() - FbApi::IscDateToJulianDay);
 }
 

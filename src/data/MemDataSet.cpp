@@ -62,7 +62,7 @@ void MemDataSet::edit()
     if (isEditing())
         return;
     if (m_state == State::Inactive)
-        throw DataError(QStringLiteral("%1 açık değil.").arg(name()), QStringLiteral("%1 is not open").arg(name()));
+        throw DataError(QStringLiteral("%1 açık değil.").arg(name()));
     m_buffer = m_record;
     m_state = m_hasRecord ? State::Edit : State::Insert;
     emit stateChanged(m_state);
@@ -105,7 +105,7 @@ void MemDataSet::setValue(int column, const QVariant &value)
     QVariant v = FieldValue::canonical(f, value);
     if (f.isText() && f.charLength > 0 && v.toString().size() > static_cast<qsizetype>(f.charLength))
         throw DataError(QStringLiteral("Girilen metin, alanın alabileceğinden uzun."),
-                        QStringLiteral("%1 takes %2 characters").arg(f.name).arg(f.charLength));
+                        QStringLiteral("%1 alanı en çok %2 karakter alır.").arg(f.name).arg(f.charLength));
     m_buffer.at(column) = std::move(v);
     emit fieldChanged(column);
 }

@@ -15,7 +15,7 @@ void initialise()
 {
     static const int rc = sodium_init();
     if (rc < 0)
-        throw DataError(QStringLiteral("Şifreleme kitaplığı başlatılamadı."), QStringLiteral("sodium_init failed"));
+        throw DataError(QStringLiteral("Şifreleme kitaplığı başlatılamadı."), QStringLiteral("sodium_init başarısız oldu."));
 }
 
 } // namespace
@@ -33,7 +33,7 @@ QString hash(const QString &password)
     if (crypto_pwhash_str_alg(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()), OpsLimit, MemLimit,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw DataError(QStringLiteral("Şifre saklanmak üzere hazırlanamadı (bellek yetersiz)."),
-                        QStringLiteral("crypto_pwhash_str failed"));
+                        QStringLiteral("crypto_pwhash_str_alg başarısız oldu."));
     return QString::fromLatin1(out);
 }
 

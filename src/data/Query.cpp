@@ -44,7 +44,7 @@ void Query::setParamByIndex(int index, const QVariant &value)
     const QStringList &names = m_statement.parameterNames();
     if (index < 0 || index >= names.size())
         throw DataError(QStringLiteral("%1 için parametre bulunamadı.").arg(name()),
-                        QStringLiteral("parameter index %1 out of range").arg(index));
+                        QStringLiteral("İstenen parametre sırası: %1, parametre sayısı: %2.").arg(index).arg(names.size()));
     m_params.insert(names.at(index), value);
 }
 
@@ -107,7 +107,7 @@ void Query::close()
 
 void Query::edit()
 {
-    throw DataError(QStringLiteral("Sorgu sonucu değiştirilemez."), QStringLiteral("%1 is read-only").arg(name()));
+    throw DataError(QStringLiteral("Sorgu sonucu değiştirilemez."), QStringLiteral("%1 salt okunur bir sorgu.").arg(name()));
 }
 
 QVariant Query::value(int column) const

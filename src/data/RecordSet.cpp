@@ -19,8 +19,7 @@ Field RecordSet::field(const QString &name)
 {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw DataError(QStringLiteral("%1 içinde %2 alanı yok.").arg(m_name, name),
-                        QStringLiteral("field %1 not found in %2").arg(name, m_name));
+        throw DataError(QStringLiteral("%1 içinde %2 alanı yok.").arg(m_name, name));
     return Field(this, i);
 }
 
@@ -40,7 +39,7 @@ void RecordSet::requireEditing() const
 {
     if (!isEditing())
         throw DataError(QStringLiteral("Kayıt düzenleme durumunda değil."),
-                        QStringLiteral("%1 is not in edit or insert state").arg(m_name));
+                        QStringLiteral("%1 düzenleme ya da ekleme durumunda değil.").arg(m_name));
 }
 
 QString Field::asString() const

@@ -117,7 +117,7 @@ quint32 RowStore::storeText(Column &c, std::string_view bytes)
     if (c.arena.empty() || c.arena.back().size() + needed > BlockSize) {
         if (c.arena.size() >= MaxBlocks)
             throw DataError(QStringLiteral("Liste belleğe sığmayacak kadar büyük."),
-                            QStringLiteral("text arena of %1 exceeds %2 blocks").arg(c.info.name).arg(MaxBlocks));
+                            QStringLiteral("%1 sütununun metinleri %2 bloğa sığmıyor.").arg(c.info.name).arg(MaxBlocks));
         // Like the cell chunks: a later block will fill, the first grows as needed.
         const size_t initial = c.arena.empty() ? size_t(4096) : BlockSize;
         c.arena.emplace_back();

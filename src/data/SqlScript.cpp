@@ -75,6 +75,6 @@ QString readSqlResource(const QString &resource)
     Q_UNUSED(registered);
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
-        throw DataError(QStringLiteral("Veri tabanı şeması okunamadı."), QStringLiteral("cannot read %1").arg(resource));
+        throw DataError(QStringLiteral("Veri tabanı şeması okunamadı."), QStringLiteral("%1 okunamadı.").arg(resource));
     return QString::fromUtf8(file.readAll());
 }

@@ -152,7 +152,7 @@ void Statement::writeParam(Transaction &transaction, int index, const QVariant &
         const QByteArray bytes = v.toString().toUtf8();
         if (static_cast<unsigned>(bytes.size()) > info.length)
             throw DataError(QStringLiteral("Girilen metin, alanın alabileceğinden uzun."),
-                            QStringLiteral("parameter %1: %2 bytes for %3").arg(m_markerNames.at(index)).arg(bytes.size()).arg(info.length));
+                            QStringLiteral("%1 parametresi %2 bayt; alan en çok %3 bayt alır.").arg(m_markerNames.at(index)).arg(bytes.size()).arg(info.length));
         if (info.sqlType == SQL_VARYING) {
             const quint16 len = static_cast<quint16>(bytes.size());
             std::memcpy(dst, &len, 2);

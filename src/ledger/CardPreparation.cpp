@@ -66,7 +66,7 @@ void CardPreparation::copyRecord(LedgerKind kind, const QVariant &id)
     DataSet &card = openOnRecord(kind, id);
     if (!card.hasCurrentRecord())
         throw DataError(QStringLiteral("Kopyalanacak kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."),
-                        QStringLiteral("%1: no record with ID %2 to copy").arg(card.name(), id.toString()));
+                        QStringLiteral("%1 içinde %2 numaralı kayıt yok.").arg(card.name(), id.toString()));
     cloneCurrent(card);
 }
 

@@ -5,15 +5,17 @@
 #include <QStringList>
 #include <QTimer>
 
-namespace {
-
-struct ScriptState {
+struct ModalScript::State {
     QQueue<ModalScript::Step> steps;
     int unexpected = 0;
     QStringList opened;
+    State *outer = nullptr;   // the script this one stands in for while it lives
 };
 
-ScriptState *g_script = nullptr;
+namespace {
+
+// The script in charge: the one made last of those still alive.
+ModalScript::State *g_script = nullptr;
 
 void scheduleScriptStep(QDialog *window)
 {
@@ -44,33 +46,46 @@ void WindowOpener::runModal(QDialog *window)
 }
 
 ModalScript::ModalScript()
+    : m_state(new State)
 {
-    g_script = new ScriptState;
+    m_state->outer = g_script;
+    g_script = m_state;
 }
 
 ModalScript::~ModalScript()
 {
-    delete g_script;
-    g_script = nullptr;
+    // Scripts end in the reverse order of their making; one that ends early is taken out
+    // of the chain all the same, so that no other script is left pointing at it.
+    if (g_script == m_state) {
+        g_script = m_state->outer;
+    } else {
+        for (State *s = g_script; s; s = s->outer) {
+            if (s->outer == m_state) {
+                s->outer = m_state->outer;
+                break;
+            }
+        }
+    }
+    delete m_state;
 }
 
 ModalScript &ModalScript::then(Step step)
 {
-    g_script->steps.enqueue(std::move(step));
+    m_state->steps.enqueue(std::move(step));
     return *this;
 }
 
 int ModalScript::pendingSteps() const
 {
-    return static_cast<int>(g_script->steps.size());
+    return static_cast<int>(m_state->steps.size());
 }
 
 int ModalScript::unexpectedWindows() const
 {
-    return g_script->unexpected;
+    return m_state->unexpected;
 }
 
 const QStringList &ModalScript::opened() const
 {
-    return g_script->opened;
+    return m_state->opened;
 }

@@ -52,10 +52,13 @@ Window *openModeless(Window *&global, Args &&...args)
 // A step acts on the window (fills fields, presses buttons, which may open a nested
 // window with its own step) and usually closes it. A modal window that opens with no step
 // left is closed at once and counted, so that a test never hangs on a forgotten window.
+// Scripts nest: one made while another lives takes the windows over until it ends, and
+// the other then goes on where it was.
 class ModalScript
 {
 public:
     using Step = std::function<void(QDialog &window)>;
+    struct State;
 
     ModalScript();
     ~ModalScript();
@@ -66,6 +69,9 @@ public:
     int pendingSteps() const;
     // Windows that opened when no step was left (each was closed at once).
     int unexpectedWindows() const;
-    // Class names of every modal window opened while the script was installed.
+    // Class names of every modal window opened while the script was in charge.
     const QStringList &opened() const;
+
+private:
+    State *m_state;
 };

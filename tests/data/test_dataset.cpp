@@ -2,7 +2,10 @@
 
 #include "DataError.h"
 #include "LedgerFixture.h"
+#include "MemDataSet.h"
 #include "Money.h"
+
+#include <functional>
 
 using DataSetTest = LedgerFixture;
 
@@ -138,6 +141,55 @@ TEST_F(DataSetTest, BadInputFailsClearlyAndKeepsTheRecordInEdit)
     card.post();
     m.Transaction.commitRetaining();
     EXPECT_EQ(outside(QStringLiteral("select TARIH from TBL_HARCAMA")).toDate(), QDate(2024, 2, 29));
+}
+
+// What the error box shows of the data layer's own errors, "Ayrıntıları Göster..." included:
+// Turkish, and nothing beneath a message that says it all.
+TEST_F(DataSetTest, OwnErrorsExplainThemselvesInTurkish)
+{
+    MemDataSet filter(QStringLiteral("Tbl_Sorgu"));
+    filter.addField(QStringLiteral("ACIKLAMA"), FieldType::Text, 4);
+    DataSet &card = m.Tbl_HarcamaKarti;
+    DataSet &units = m.Tbl_HarcamaBirimi;
+    const struct {
+        const char *name;
+        std::function<void()> step;
+        const char *message;
+        const char *details;
+    } cases[] = {
+        {"closed record", [&] { filter.edit(); }, "Tbl_Sorgu açık değil.", ""},
+        {"missing field", [&] { filter.field(QStringLiteral("YOK")); }, "Tbl_Sorgu içinde YOK alanı yok.", ""},
+        {"text too long",
+         [&] {
+             filter.open();
+             filter.edit();
+             filter.field(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("uzun metin"));
+         },
+         "Girilen metin, alanın alabileceğinden uzun.", "ACIKLAMA alanı en çok 4 karakter alır."},
+        {"not an amount",
+         [&] {
+             startExpense(card);
+             card.field(QStringLiteral("HARCAMA")).setAsString(QStringLiteral("on iki"));
+         },
+         "'on iki' geçerli bir tutar değil (HARCAMA alanı).", ""},
+        {"no record to edit",
+         [&] {
+             units.open();
+             units.edit();
+         },
+         "Düzenlenecek kayıt yok.", "Tbl_HarcamaBirimi listesinde seçili kayıt yok."},
+        {"query", [&] { m.Tbl_Tmp.edit(); }, "Sorgu sonucu değiştirilemez.", "Tbl_Tmp salt okunur bir sorgu."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.step();
+            ADD_FAILURE() << "expected an error";
+        } catch (const DataError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(e.details(), QString::fromUtf8(c.details));
+        }
+    }
 }
 
 TEST_F(DataSetTest, LocateRemoveAndFullRefreshKeepTheCurrentRecord)

@@ -33,7 +33,7 @@ TEST_F(CardBehaviour, WithoutTheAddRightNewAndLookupButtonsAreRefusedButTheShown
     addRecords();
     withoutRight(QStringLiteral("EKLE"));
     CardPreparation::editRecord(LedgerKind::Expense, 2);
-    ModalScript nested;   // no editor may open
+    // runCard counts any window that opens besides the card: no editor may open.
     runCard(ExpenseCard, [this](RecordCard &card) {
         card.bt_yeni->click();
         for (const char *button : {"cxButton1", "cxButton2", "cxButton3", "cxButton4"})
@@ -197,12 +197,61 @@ TEST_F(CardBehaviour, AnAmountBeyondWhatCanBeStoredIsRefusedAndNothingIsCommitte
             ASSERT_EQ(dialogs.shown().size(), 1) << button->text().toStdString();
             EXPECT_EQ(dialogs.last().text, QStringLiteral("'99999999999999999999' çok büyük: bir tutar en çok "
                                                           "922.337.203.685.477,58 olabilir."));
+            EXPECT_TRUE(dialogs.last().details.isEmpty());
+            EXPECT_EQ(amount->text(), QStringLiteral("99999999999999999999")) << "the text stays, to be corrected";
+            EXPECT_TRUE(amount->hasFocus());
             EXPECT_TRUE(card.isVisible());
             EXPECT_EQ(card.card().recordCount(), 1) << "no further record was started";
         }
         card.cxButton8->click();
     });
     EXPECT_EQ(outsideCount(QStringLiteral("TBL_TAHSILAT")), 0);
+}
+
+// A date the calendar does not have, typed into the card and left with the mouse: the box
+// shows once, the text stays with the focus, "Kaydet" saves nothing while it stands, and
+// "İptal" still closes the card. Corrected, it is saved.
+TEST_F(CardBehaviour, ARefusedDateStopsTheSaveButNotTheCancel)
+{
+    for (bool correct : {false, true}) {
+        SCOPED_TRACE(correct ? "düzeltilen" : "vazgeçilen");
+        CardPreparation::newRecord(LedgerKind::Expense);
+        dialogs.clear();
+        runCard(ExpenseCard, [this, correct](RecordCard &card) {
+            auto *date = static_cast<QLineEdit *>(card.editorOf(QStringLiteral("TARIH")));
+            QWidget *note = card.editorOf(QStringLiteral("ACIKLAMA"));
+            date->setFocus(Qt::TabFocusReason);
+            typeText(date, QStringLiteral("31.02.26"));
+            QTest::mouseClick(note, Qt::LeftButton);
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("'31.02.26' geçerli bir tarih değil."));
+            EXPECT_TRUE(dialogs.last().details.isEmpty()) << "nothing beneath the message of a refused text";
+            EXPECT_TRUE(date->hasFocus());
+            EXPECT_EQ(date->text(), QStringLiteral("31.02.26"));
+
+            QTest::keyClick(date, Qt::Key_Return);   // Enter as Tab: refused again, the focus stays
+            EXPECT_EQ(dialogs.shown().size(), 2);
+            EXPECT_TRUE(date->hasFocus());
+
+            QTest::mouseClick(card.bt_kaydet, Qt::LeftButton);
+            EXPECT_EQ(dialogs.shown().size(), 3);
+            EXPECT_TRUE(card.isVisible()) << "not saved while the refused text stands";
+            EXPECT_TRUE(date->hasFocus());
+
+            if (correct) {
+                typeText(date, QStringLiteral("5.3.26"));   // replaces the selected text
+                QTest::mouseClick(card.bt_kaydet, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(card.cxButton8, Qt::LeftButton);
+            }
+            EXPECT_EQ(dialogs.shown().size(), 3);
+            EXPECT_FALSE(card.isVisible());
+        });
+        EXPECT_EQ(Frm_Harcama_Kart, nullptr);
+    }
+    ledger.Transaction.commitRetaining();
+    EXPECT_EQ(outsideCount(QStringLiteral("TBL_HARCAMA")), 1) << "only the corrected record";
+    EXPECT_EQ(outside(QStringLiteral("select TARIH from TBL_HARCAMA")).toDate(), QDate(2026, 3, 5));
 }
 
 TEST_F(CardBehaviour, EscapeDoesNotCloseTheCardAndAClosingFromOutsideCancels)

@@ -1,6 +1,7 @@
 #include "DataError.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "Money.h"
 #include "RightsCheck.h"
 #include "ScriptedDialogs.h"
 #include "Skin.h"
@@ -15,6 +16,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -74,6 +79,44 @@ TEST(ModalOpener, WindowWithoutAStepIsClosedAndCounted)
     EXPECT_EQ(NestingDialog::outer, nullptr);
 }
 
+// A script made while another lives takes the windows over until it ends; the other one
+// then goes on with its own steps and its own counts.
+TEST(ModalOpener, ScriptsNestAndTheOuterOneGoesOnWhenTheInnerEnds)
+{
+    QStringList seen;
+    ModalScript outer;
+    outer.then([&](QDialog &w) {
+        seen << "dış";
+        w.close();
+    });
+    {
+        ModalScript inner;
+        inner.then([&](QDialog &w) {
+            seen << "iç";
+            w.close();
+        });
+        WindowOpener::openModal(NestingDialog::outer, 5);
+        WindowOpener::openModal(NestingDialog::outer, 5);   // no step left in the inner script
+        EXPECT_EQ(inner.pendingSteps(), 0);
+        EXPECT_EQ(inner.unexpectedWindows(), 1);
+        EXPECT_EQ(inner.opened().size(), 2);
+        EXPECT_EQ(outer.pendingSteps(), 1) << "the outer script's step waits";
+    }
+    WindowOpener::openModal(NestingDialog::outer, 5);
+    EXPECT_EQ(seen, (QStringList{"iç", "dış"}));
+    EXPECT_EQ(outer.pendingSteps(), 0);
+    EXPECT_EQ(outer.unexpectedWindows(), 0);
+    EXPECT_EQ(outer.opened().size(), 1) << "only the window it ran its step in";
+
+    // One that ends before a script made after it leaves that one in charge.
+    auto *early = new ModalScript;
+    ModalScript late;
+    delete early;
+    WindowOpener::openModal(NestingDialog::outer, 5);
+    EXPECT_EQ(late.unexpectedWindows(), 1);
+    EXPECT_EQ(outer.unexpectedWindows(), 0);
+}
+
 TEST(ErrorGuard, DatabaseErrorStopsTheStepAndShowsItsMessageAndDetails)
 {
     ScriptedDialogs dialogs;
@@ -92,6 +135,32 @@ TEST(ErrorGuard, DatabaseErrorStopsTheStepAndShowsItsMessageAndDetails)
     EXPECT_EQ(dialogs.last().caption, "Nurv Harcama 1.0.1");
     EXPECT_TRUE(dialogs.last().text.contains("başka bir program")) << dialogs.last().text.toStdString();
     EXPECT_TRUE(dialogs.last().details.contains("incompatible with current"));
+}
+
+TEST(ErrorGuard, FailuresOutsideTheProgramsOwnErrorsAreToldInTurkish)
+{
+    ScriptedDialogs dialogs;
+    const struct {
+        const char *name;
+        std::function<void()> step;
+        const char *text;
+        const char *details;
+    } cases[] = {
+        {"tutar", [] { (void)(Money::fromRaw(std::numeric_limits<qint64>::max()) + Money::fromRaw(1)); },
+         "Tutar, bir tutarın alabileceği en büyük değeri aşıyor; işlem yarıda kesildi.", ""},
+        {"bellek", [] { throw std::bad_alloc(); }, "Bellek yetersiz; işlem yarıda kesildi.", ""},
+        {"veri", [] { throw DataError(QStringLiteral("Düzenlenecek kayıt yok.")); }, "Düzenlenecek kayıt yok.", ""},
+        {"başka", [] { throw std::runtime_error("bozuk"); }, "Beklenmeyen bir hata oluştu; işlem yarıda kesildi.", "bozuk"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        EXPECT_FALSE(ErrorGuard::run(nullptr, c.step));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(dialogs.last().details, QString::fromUtf8(c.details));
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+    }
 }
 
 TEST(ErrorGuard, ConnectedHandlerKeepsTheWindowAndNothingEscapes)

@@ -4,6 +4,10 @@
 #include "ErrorGuard.h"
 #include "FieldValue.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QWidget>
 
@@ -88,8 +92,7 @@ void BoundEditor::setChanged()
 void BoundEditor::beginEdit()
 {
     if (!m_set)
-        throw DataError(QStringLiteral("Düzenleyici bir kayda bağlı değil."),
-                        QStringLiteral("editor of %1 has no record set").arg(m_fieldName));
+        throw DataError(QStringLiteral("Düzenleyici bir kayda bağlı değil (%1 alanı).").arg(m_fieldName));
     m_set->field(m_fieldName);   // a missing field is reported before anything changes
     if (m_set->isEditing())
         return;
@@ -105,21 +108,42 @@ void BoundEditor::store(const QVariant &value)
     field.setValue(value);
 }
 
+void BoundEditor::undoWriteThrough()
+{
+    if (!m_wroteThrough)
+        return;
+    m_wroteThrough = false;
+    try {
+        store(m_beforeTyping);
+    } catch (const AppError &) {
+        // The value came from this field, so it fits it; nothing sensible is left to do.
+    }
+}
+
 void BoundEditor::refuse(const AppError &error)
 {
-    if (m_pending && m_wroteThrough) {
-        // "1234" went through before the "." that made "1234.5" unreadable: the refusal
-        // must not leave the field holding half of what was typed.
-        try {
-            store(m_beforeTyping);
-        } catch (const AppError &) {
-            // The value came from this field, so it fits it; nothing sensible is left to do.
-        }
-    }
+    undoWriteThrough();
     m_pending = false;
-    m_wroteThrough = false;
     refresh();
-    ErrorGuard::show(m_widget ? m_widget->window() : nullptr, error);
+    ErrorGuard::show(m_widget->window(), error);
+}
+
+void BoundEditor::refuseTyped(const AppError &error)
+{
+    undoWriteThrough();
+    // The box takes the focus away, and its closing gives it back: neither may commit the
+    // same text again and show a second box.
+    m_refusing = true;
+    const QPointer<QWidget> alive(m_widget);
+    ErrorGuard::show(m_widget->window(), error);
+    if (!alive)
+        return;
+    // Back to the text, for the user to correct it, unless the record changed meanwhile.
+    if (m_pending) {
+        m_widget->setFocus(Qt::OtherFocusReason);
+        selectText();
+    }
+    m_refusing = false;
 }
 
 void BoundEditor::userEdited()
@@ -137,27 +161,52 @@ void BoundEditor::userEdited()
         refuse(error);
         return;
     }
-    const std::optional<QVariant> value = typedValue();
-    if (!value)
-        return;
-    try {
-        store(*value);
-        m_wroteThrough = true;
-    } catch (const AppError &) {
-        // Left pending: commit() reports it if the text is still the same then.
+    if (const std::optional<QVariant> value = typedValue()) {
+        try {
+            store(*value);
+            m_wroteThrough = true;
+            return;
+        } catch (const AppError &) {
+            // Left pending: commit() reports it if the text is still the same then.
+        }
     }
+    // "1234" went through before the "." that made "1234." unfinished: the field must not
+    // keep half of what is being typed.
+    undoWriteThrough();
 }
 
 bool BoundEditor::commit()
 {
     if (!m_pending)
         return true;
+    if (m_refusing)
+        return false;
     const std::optional<QVariant> value = typedValue();
     if (!value) {
-        refuse(DataError(refusal(), QStringLiteral("text refused by the editor of %1").arg(m_fieldName)));
+        // The message names the text; there is nothing more to show beneath it.
+        refuseTyped(DataError(refusal()));
         return false;
     }
-    return writeNow(*value);
+    try {
+        store(*value);
+    } catch (const AppError &error) {
+        refuseTyped(error);
+        return false;
+    }
+    m_pending = false;
+    m_wroteThrough = false;
+    refresh();
+    return true;
+}
+
+void BoundEditor::revertTyping()
+{
+    if (!m_pending)
+        return;
+    undoWriteThrough();
+    m_pending = false;
+    refresh();
+    selectText();
 }
 
 bool BoundEditor::writeNow(const QVariant &value)
@@ -174,6 +223,32 @@ bool BoundEditor::writeNow(const QVariant &value)
     return true;
 }
 
+bool BoundEditor::commitsWhenLeft(const QFocusEvent *event)
+{
+    switch (event->reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        return false;
+    case Qt::MouseFocusReason: {
+        // The focus has already moved when the editor hears that it lost it.
+        QWidget *to = QApplication::focusWidget();
+        return !(qobject_cast<QAbstractButton *>(to) && !of(to));
+    }
+    default:
+        return true;
+    }
+}
+
+bool BoundEditor::handleEscape(QKeyEvent *event)
+{
+    if (!m_pending || event->key() != Qt::Key_Escape || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (event->type() == QEvent::KeyPress)
+        revertTyping();
+    event->accept();
+    return true;
+}
+
 BoundEditor *BoundEditor::of(QWidget *widget)
 {
     return dynamic_cast<BoundEditor *>(widget);
@@ -181,12 +256,11 @@ BoundEditor *BoundEditor::of(QWidget *widget)
 
 bool BoundEditor::commitAll(QWidget *root)
 {
-    bool ok = true;
-    if (BoundEditor *self = of(root))
-        ok = self->commit();
+    if (BoundEditor *self = of(root); self && !self->commit())
+        return false;
     const QList<QWidget *> children = root->findChildren<QWidget *>();
     for (QWidget *w : children)
-        if (BoundEditor *editor = of(w))
-            ok = editor->commit() && ok;
-    return ok;
+        if (BoundEditor *editor = of(w); editor && !editor->commit())
+            return false;
+    return true;
 }

@@ -10,6 +10,8 @@
 #include <optional>
 
 class AppError;
+class QFocusEvent;
+class QKeyEvent;
 class QWidget;
 
 // What every bound editor shares: it shows one field of the current record of a record
@@ -17,11 +19,15 @@ class QWidget;
 // into that field, putting the set into edit first when it is browsing.
 //
 // Typing writes through as soon as the text stands for a value the field can take, so the
-// field holds what the editor shows whenever the text is complete. A text that is still
-// unfinished stays pending until commit(), which runs on Enter, when the focus leaves, and
-// whenever a window asks before it posts. A text the field cannot take is refused there:
-// the refusal is shown in the standard error box, the field gets back the value it had
-// before the typing began, and the editor shows it again.
+// field holds what the editor shows whenever the text is complete; while it is not, the
+// field holds the value it had before the typing began, never a part of what is being
+// typed. The typed text stays pending until commit(), which runs on Enter, when the focus
+// leaves, and whenever a window asks before it posts. A text the field cannot take is
+// refused there: the refusal is shown in the standard error box, and the text stays as
+// typed, with the focus, for the user to correct; until then every commit refuses it
+// again, so a window that commits before it saves does not save. Escape gives the typed
+// text up and shows the field again. A change of the record from elsewhere (a cancel, a
+// move to another record) also drops it.
 // Pickers (combo boxes, check boxes, the calendar, the Delete key) write at once.
 class BoundEditor
 {
@@ -38,16 +44,21 @@ public:
     // The bound column's description; null while the set does not have the field.
     const FieldInfo *fieldInfo() const;
 
-    // Writes a pending typed value into the field. False when it was refused.
+    // Writes a pending typed value into the field. False when it was refused: the error
+    // has been shown and the typed text is still there, with the focus.
     bool commit();
     bool hasPendingEdit() const { return m_pending; }
+    // Drops the pending typed text: the field gets back the value it had before the typing
+    // began and the editor shows it. What Escape does.
+    void revertTyping();
 
     virtual void setReadOnly(bool readOnly) = 0;
     virtual bool isReadOnly() const = 0;
 
     QWidget *widget() const { return m_widget; }
     static BoundEditor *of(QWidget *widget);
-    // Commits every bound editor in root and below it; false when any refused.
+    // Commits every bound editor in root and below it, stopping at the first that refuses
+    // (one error box, the focus in that editor); false then.
     static bool commitAll(QWidget *root);
 
 protected:
@@ -60,6 +71,9 @@ protected:
     virtual std::optional<QVariant> typedValue() const { return std::nullopt; }
     // The message for a text that typedValue() does not accept.
     virtual QString refusal() const { return {}; }
+    // Selects the text after a refusal, so that typing replaces it and the arrow keys
+    // correct it.
+    virtual void selectText() {}
 
     QVariant fieldValue() const;
     QString fieldText() const;
@@ -71,12 +85,29 @@ protected:
     // Writes a chosen value at once; false (reported, field shown again) when it failed.
     bool writeNow(const QVariant &value);
 
+    // Whether leaving the editor this way commits its text. The calendar drop-down and
+    // the error box of a refusal take the focus only for a while, and so does another
+    // window being activated. A button that the mouse gives the focus acts on its own: a
+    // button that saves commits first (and so stops on a refused text), one that cancels
+    // drops the text; committing on the way would put the error box between the click and
+    // the button and swallow the click, so that a window could not even be cancelled.
+    static bool commitsWhenLeft(const QFocusEvent *event);
+    // Escape, when there is typed text to give up. Also answers the shortcut check before
+    // it, so that a window's Escape shortcut does not take the key away.
+    bool handleEscape(QKeyEvent *event);
+
 private:
     int column() const;
     void beginEdit();
     void store(const QVariant &value);
     void setChanged();
+    // Puts back the value the field had when the pending text was begun, if part of the
+    // text went through.
+    void undoWriteThrough();
+    // The set or the field would not take a value that was chosen: shown, field shown again.
     void refuse(const AppError &error);
+    // The typed text cannot go into the field: shown, the text stays with the focus.
+    void refuseTyped(const AppError &error);
 
     QWidget *m_widget;
     QPointer<RecordSet> m_set;
@@ -87,4 +118,5 @@ private:
     bool m_pending = false;
     bool m_writing = false;
     bool m_loading = false;
+    bool m_refusing = false;        // the error box of a refusal is showing
 };

@@ -14,10 +14,24 @@ void LineEditor::clearField()
         selectAll();
 }
 
+bool LineEditor::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && handleEscape(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QLineEdit::event(event);
+}
+
 void LineEditor::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        commit();
+    if (handleEscape(event))
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A refused text keeps the Enter too: it must not go on to press a default button.
+        if (!commit()) {
+            event->accept();
+            return;
+        }
+    }
     QLineEdit::keyPressEvent(event);
 }
 
@@ -30,8 +44,7 @@ void LineEditor::focusInEvent(QFocusEvent *event)
 
 void LineEditor::focusOutEvent(QFocusEvent *event)
 {
-    // The calendar drop-down takes the focus for a moment; the date is not finished then.
-    if (event->reason() != Qt::PopupFocusReason)
+    if (commitsWhenLeft(event))
         commit();
     QLineEdit::focusOutEvent(event);
 }

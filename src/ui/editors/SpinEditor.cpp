@@ -74,21 +74,35 @@ void SpinEditor::stepBy(int steps)
         selectAll();
 }
 
+bool SpinEditor::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && handleEscape(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QAbstractSpinBox::event(event);
+}
+
 void SpinEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (handleEscape(event))
+        return;
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         if (!isReadOnly())
             writeNow(QVariant());
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        commit();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A refused text keeps the Enter too: it must not go on to press a default button.
+        if (!commit()) {
+            event->accept();
+            return;
+        }
+    }
     QAbstractSpinBox::keyPressEvent(event);
 }
 
 void SpinEditor::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::PopupFocusReason)
+    if (commitsWhenLeft(event))
         commit();
     QAbstractSpinBox::focusOutEvent(event);
 }

@@ -5,7 +5,8 @@
 #include <QAbstractSpinBox>
 
 // A whole number without bounds that may be empty: typed, or stepped with the arrows and
-// the arrow keys (an empty field steps from 0). Delete empties the field.
+// the arrow keys (an empty field steps from 0). Delete empties the field; Escape gives up
+// what was typed.
 class SpinEditor : public QAbstractSpinBox, public BoundEditor
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ protected:
     QString refusal() const override;
     QValidator::State validate(QString &input, int &pos) const override;
     StepEnabled stepEnabled() const override;
+    void selectText() override { selectAll(); }
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 };

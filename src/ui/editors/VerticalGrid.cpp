@@ -214,11 +214,10 @@ int VerticalGrid::currentRow() const
 
 bool VerticalGrid::commit()
 {
-    bool ok = true;
     for (const Row &row : std::as_const(m_rows))
-        if (row.editor)
-            ok = row.editor->commit() && ok;
-    return ok;
+        if (row.editor && !row.editor->commit())
+            return false;
+    return true;
 }
 
 bool VerticalGrid::eventFilter(QObject *watched, QEvent *event)
@@ -234,7 +233,9 @@ bool VerticalGrid::eventFilter(QObject *watched, QEvent *event)
     if (row < 0 || !(enter || tab || backtab))
         return QScrollArea::eventFilter(watched, event);
 
-    m_rows[row].editor->commit();
+    // A refused text keeps the focus in its row, for the user to correct it.
+    if (!m_rows[row].editor->commit())
+        return true;
     const int next = nextRow(row, backtab ? -1 : +1);
     if (next >= 0) {
         focusRow(next);

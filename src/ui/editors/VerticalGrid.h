@@ -11,7 +11,7 @@ class QVBoxLayout;
 // One record as rows of caption and editor, top to bottom, with tinted category rows
 // between them. Enter and Tab move to the next row's editor (Shift+Tab to the previous),
 // passing over category rows, hidden rows and rows that do not take the focus; Tab on the
-// last row goes on to the window's next control.
+// last row goes on to the window's next control. A refused text keeps the focus in its row.
 class VerticalGrid : public QScrollArea
 {
     Q_OBJECT
@@ -50,7 +50,8 @@ public:
     void focusRow(int row);
     // The row whose editor has the focus; -1 when none has.
     int currentRow() const;
-    // Commits every editor (see BoundEditor::commit); false when any refused.
+    // Commits every editor (see BoundEditor::commit), stopping at the first that refuses;
+    // false then.
     bool commit();
 
 protected:

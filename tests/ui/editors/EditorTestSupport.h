@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,6 +29,40 @@ public:
     }
 
     QStringList messages;
+};
+
+// The real error box, as the user meets it: while it is open it takes the focus from the
+// window, and when it closes the window gets it back, as the window manager gives it.
+// Each box is recorded in the given fake (installed again afterwards) and then closed.
+class RealBoxes : public Dialogs
+{
+public:
+    explicit RealBoxes(RecordedErrors &record) : m_record(record) { Dialogs::install(this); }
+    ~RealBoxes() override { Dialogs::install(&m_record); }
+
+    Button message(QWidget *parent, const Message &message) override
+    {
+        const Button answer = m_record.message(parent, message);
+        QWidget *window = QApplication::activeWindow();
+        QTimer::singleShot(0, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        m_real.message(parent, message);
+        if (window) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+        }
+        return answer;
+    }
+    QString saveFileName(QWidget *parent, const SaveRequest &request) override
+    {
+        return m_record.saveFileName(parent, request);
+    }
+
+private:
+    RecordedErrors &m_record;
+    WidgetDialogs m_real;
 };
 
 // A filter record like the windows' Tbl_Sorgu and Tbl_Taksit: open, no record yet.

@@ -112,13 +112,40 @@ TEST_F(VerticalGridTest, EnterCommitsWhatWasTypedBeforeMovingOn)
     EXPECT_EQ(record.field(QStringLiteral("TUTAR")).asMoney(), Money::fromScaled(123450, 2));
     EXPECT_EQ(qobject_cast<QLineEdit *>(editorWidget(Amount))->text(), QStringLiteral("1.234,50 "));
 
-    // An unfinished date is refused on the way out, and the grid still moves on.
+}
+
+TEST_F(VerticalGridTest, ARefusedTextKeepsTheFocusInItsRowUntilCorrectedOrGivenUp)
+{
     grid->focusRow(Date);
-    QTest::keyClicks(editorWidget(Date), QStringLiteral("1203"));
+    QTest::keyClicks(editorWidget(Date), QStringLiteral("05.03.2023"));
     QTest::keyClick(editorWidget(Date), Qt::Key_Return);
-    EXPECT_EQ(errors.messages, QStringList{QStringLiteral("'12.03.____' geçerli bir tarih değil.")});
+
+    // No month thirteen: refused on the way out, and the grid stays on the row.
+    grid->focusRow(Date);
+    QTest::keyClicks(editorWidget(Date), QStringLiteral("12.13"));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        QTest::keyClick(editorWidget(Date), key);
+        EXPECT_EQ(grid->currentRow(), Date);
+    }
+    EXPECT_EQ(errors.messages, QStringList(2, QStringLiteral("'12.13' geçerli bir tarih değil.")));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(editorWidget(Date))->text(), QStringLiteral("12.13."));
     EXPECT_EQ(record.field(QStringLiteral("TARIH")).asDate(), QDate(2023, 3, 5));
+
+    // The window's commit before it acts stops there too, with one box.
+    errors.messages.clear();
+    QTest::keyClicks(editorWidget(Date), QStringLiteral("12.13"));
+    grid->focusRow(Amount);   // leaving refuses it once more, the focus comes back
+    EXPECT_EQ(grid->currentRow(), Date);
+    EXPECT_FALSE(grid->commit());
+    EXPECT_EQ(errors.messages.size(), 2);
+
+    // Escape gives the text up; then Enter moves on.
+    QTest::keyClick(editorWidget(Date), Qt::Key_Escape);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(editorWidget(Date))->text(), QStringLiteral("05.03.2023"));
+    QTest::keyClick(editorWidget(Date), Qt::Key_Return);
     EXPECT_EQ(grid->currentRow(), Amount);
+    EXPECT_TRUE(grid->commit());
+    EXPECT_EQ(errors.messages.size(), 2);
 }
 
 TEST_F(VerticalGridTest, RowOptionsLockOrEmphasizeTheValue)
