@@ -295,3 +295,42 @@ TEST_F(ListFilterTest, HiddenFiltersOfTheTwoLists)
 }
 
 } // namespace
+
+namespace {
+
+// A long list is still arriving when the user acts: the actions work on what is there
+// and the footer comes out right in the end.
+TEST_F(ListFilterTest, SilAndDuzenleWorkWhileTheRowsAreStillArriving)
+{
+    outsideExecute(QStringLiteral(
+        "insert into TBL_HARCAMA (ID, TARIH, ACIKLAMA, PARA_BIRIMI, HARCAMA) "
+        "with recursive n(i) as (select 0 from rdb$database union all select i + 1 from n where i < 199) "
+        "select a.i * 200 + b.i + 1, current_date, 'Gider ' || (a.i * 200 + b.i + 1), 'TL', 1 from n a cross join n b"));
+    outsideExecute(QStringLiteral("alter sequence GEN_TBL_HARCAMA_ID restart with 40000"));
+    runList(
+        ExpenseList,
+        [this](RecordList &list) {
+            DataSet &rows = list.list();
+            ASSERT_FALSE(rows.fetchedAll());
+            rows.first();
+            const int deleted = rows.field(QStringLiteral("ID")).asInteger();
+            dialogs.answer(Dialogs::Yes);
+            list.cxButton4->click();
+            ASSERT_FALSE(rows.fetchedAll()) << "the refresh reads in the background again";
+            list.cxButton2->click();
+            GridModel &model = list.cxGrid1->model();
+            while (model.isReading())
+                QCoreApplication::processEvents();
+            EXPECT_EQ(list.cxGrid1->footerText(0), QStringLiteral(" 39.999"));
+            EXPECT_EQ(list.cxGrid1->footerText(2), QStringLiteral("39.999,00"));
+            EXPECT_EQ(outsideCount(QStringLiteral("TBL_HARCAMA"), QStringLiteral("ID = %1").arg(deleted)), 0);
+        },
+        [](ModalScript &script) {
+            script.then([](QDialog &card) {
+                EXPECT_FALSE(static_cast<RecordCard &>(card).card().field(QStringLiteral("ACIKLAMA")).asString().isEmpty());
+                static_cast<RecordCard &>(card).cxButton8->click();
+            });
+        });
+}
+
+} // namespace

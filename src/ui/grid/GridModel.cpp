@@ -7,6 +7,7 @@
 #include "Money.h"
 #include "TurkishText.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QWidget>
 
@@ -76,9 +77,15 @@ void GridModel::resolveFields()
 
 void GridModel::fetchAllRows()
 {
-    if (!active())
+    if (!active() || m_source->fetchedAll())
         return;
+    // A sort or filter asked for while a long list is still arriving waits for the rest.
+    const bool showWait = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    if (showWait)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     guarded([this] { m_source->fetchAll(); });
+    if (showWait)
+        QApplication::restoreOverrideCursor();
 }
 
 // Inside a model reset: the fields and rows as the source has them now, in its own order.
