@@ -1,6 +1,9 @@
 #include "BiffStream.h"
 
-#include "XlsContainer.h"
+#include "XlsError.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -22,16 +25,45 @@ BiffRecord &BiffRecord::chars(const char16_t *text, int count, bool compressed)
     return put(text, count * 2);
 }
 
-BiffStream::BiffStream(XlsContainer *container) : m_container(container)
+BiffSpool::BiffSpool(const QString &targetFileName)
+    : m_target(targetFileName),
+      m_file(QFileInfo(targetFileName).absoluteDir().filePath(QStringLiteral(".nurv-xls-XXXXXX")))
 {
-    if (m_container)
+    if (!m_file.open())
+        throw XlsError::notWritten(m_target, m_file.errorString());
+}
+
+void BiffSpool::write(const uchar *data, size_t size)
+{
+    if (m_file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+        throw XlsError::notWritten(m_target, m_file.errorString());
+}
+
+void BiffSpool::copyTo(BiffSink &sink)
+{
+    if (!m_file.flush() || !m_file.seek(0))
+        throw XlsError::notWritten(m_target, m_file.errorString());
+    std::vector<uchar> chunk(BufferSize);
+    for (;;) {
+        const qint64 n = m_file.read(reinterpret_cast<char *>(chunk.data()), static_cast<qint64>(chunk.size()));
+        if (n < 0)
+            throw XlsError::notWritten(m_target, m_file.errorString());
+        if (n == 0)
+            return;
+        sink.write(chunk.data(), static_cast<size_t>(n));
+    }
+}
+
+BiffStream::BiffStream(BiffSink *sink) : m_sink(sink)
+{
+    if (m_sink)
         m_buffer.resize(BufferSize);
 }
 
 void BiffStream::write(quint16 type, const uchar *data, int size)
 {
     m_position += 4 + size;
-    if (!m_container)
+    if (!m_sink)
         return;
     if (m_used + 4 + size > m_buffer.size())
         flush();
@@ -44,8 +76,8 @@ void BiffStream::write(quint16 type, const uchar *data, int size)
 
 void BiffStream::flush()
 {
-    if (!m_container || m_used == 0)
+    if (!m_sink || m_used == 0)
         return;
     const size_t used = std::exchange(m_used, 0);
-    m_container->write(m_buffer.data(), used);
+    m_sink->write(m_buffer.data(), used);
 }

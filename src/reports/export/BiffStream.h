@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QString>
+#include <QTemporaryFile>
 #include <QtGlobal>
 
 #include <array>
 #include <cstring>
 #include <vector>
-
-class XlsContainer;
 
 // A BIFF8 record under construction: little-endian fields appended one after another.
 class BiffRecord
@@ -32,7 +32,6 @@ public:
     BiffRecord &u16(quint16 v) { return put(&v, 2); }
     BiffRecord &u32(quint32 v) { return put(&v, 4); }
     BiffRecord &f64(double v) { return put(&v, 8); }
-    BiffRecord &zeros(int n) { std::memset(m_data.data() + m_size, 0, n); m_size += n; return *this; }
     // Characters in the record's form: one byte each when compressed, else UTF-16.
     BiffRecord &chars(const char16_t *text, int count, bool compressed);
 
@@ -51,27 +50,51 @@ private:
     std::array<uchar, MaxData> m_data;
 };
 
-// The records of the workbook stream, written through a buffer into the container's
-// stream, or only counted: the writer runs the same code once to measure where each
-// sheet will begin and once to write it.
+// Where a stream's bytes go. Throws XlsError when they cannot be written.
+class BiffSink
+{
+public:
+    virtual ~BiffSink() = default;
+    virtual void write(const uchar *data, size_t size) = 0;
+};
+
+// The worksheets' records, kept in a temporary file until the workbook's globals, which
+// come first in the file but hold the texts of every sheet, are known. The file is made
+// beside the target (the same disk) and removed with this object.
+class BiffSpool : public BiffSink
+{
+public:
+    // Throws XlsError, naming the target, when the folder takes no file.
+    explicit BiffSpool(const QString &targetFileName);
+
+    void write(const uchar *data, size_t size) override;
+    // Hands everything written to the sink.
+    void copyTo(BiffSink &sink);
+
+private:
+    QString m_target;
+    QTemporaryFile m_file;
+};
+
+// Records written through a buffer into a sink, or only counted: the writer counts the
+// globals first to know where each sheet will begin.
 class BiffStream
 {
 public:
-    // Without a container the stream only counts.
-    explicit BiffStream(XlsContainer *container = nullptr);
+    // Without a sink the stream only counts.
+    explicit BiffStream(BiffSink *sink = nullptr);
     BiffStream(const BiffStream &) = delete;
     BiffStream &operator=(const BiffStream &) = delete;
 
     qint64 position() const { return m_position; }
-    bool counting() const { return m_container == nullptr; }
 
     void write(const BiffRecord &record) { write(record.type(), record.data(), record.size()); }
     void write(quint16 type, const uchar *data, int size);
-    // Hands what is buffered to the container. Throws XlsError when it could not be written.
+    // Hands what is buffered to the sink.
     void flush();
 
 private:
-    XlsContainer *m_container;
+    BiffSink *m_sink;
     qint64 m_position = 0;
     std::vector<uchar> m_buffer;
     size_t m_used = 0;

@@ -9,12 +9,18 @@
 #include "XlsNumberFormat.h"
 #include "XlsWriter.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // Doubles hold integers exactly up to 2^53; larger ones go as the text the grid shows.
 constexpr qint64 ExactInDouble = qint64(1) << 53;
+
+// Room around a caption in its cell.
+constexpr int CaptionPadding = 8;
 
 // "Evet" for 1, "Hayır" for 0: the cell stays a number that sums and filters.
 const QString CheckFormat = QStringLiteral("\"Evet\";\"Evet\";\"Hayır\"");
@@ -59,7 +65,8 @@ GridTableSource::GridTableSource(DataGrid &grid) : m_grid(grid), m_model(grid.mo
     m_rows = m_model.rowCount();
     describeColumns();
     addUpFooter();
-    // The writer reads the rows twice; a grid re-read or re-sorted in between would mix two tables.
+    // The progress window lets queued work run: a grid re-read or re-sorted meanwhile
+    // would mix two tables in one file.
     const auto changed = [this] { m_changed = true; };
     m_watches << QObject::connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, changed)
               << QObject::connect(&m_model, &QAbstractItemModel::layoutAboutToBeChanged, changed)
@@ -87,20 +94,23 @@ void GridTableSource::describeColumns()
 {
     const QList<GridColumn> &columns = m_model.columns();
     const GridRowSource *source = m_model.rowSource();
+    QFont captionFont = m_grid.font();
+    captionFont.setBold(true);
+    const QFontMetrics captionMetrics(captionFont);
     for (const int index : m_grid.shownColumns()) {
         const GridColumn &c = columns.at(index);
         Column column;
         column.index = index;
-        column.width = m_grid.columnWidth(index);
-        XlsCellFormat format{.align = alignOf(c.alignment)};
+        // The screen's width, or what the caption needs in bold letters.
+        column.width = std::max(m_grid.columnWidth(index), captionMetrics.horizontalAdvance(c.caption) + CaptionPadding);
         const int field = m_model.fieldOf(index);
+        // Aligned as on screen: numbers right, check boxes centred, dates and texts left.
+        XlsCellFormat format{.align = field >= 0 && source ? alignOf(m_model.alignment(index)) : XlsCellFormat::Align::General};
         if (field < 0 || !source) {
             column.kind = Kind::Empty;
         } else if (c.checkBox) {
             column.kind = Kind::Check;
             format.numberFormat = CheckFormat;
-            if (format.align == XlsCellFormat::Align::General)
-                format.align = XlsCellFormat::Align::Center;
         } else if (c.masked || !c.valueTexts.isEmpty()) {
             column.kind = Kind::Shown;
         } else {
@@ -159,10 +169,9 @@ void GridTableSource::addUpFooter()
         if (at == m_columns.end())
             continue;
         any = true;
-        const GridColumn &c = m_model.columns().at(summary.column);
         const int format = addFormat({.numberFormat = XlsNumberFormat::fromPattern(summary.pattern),
                                       .bold = true,
-                                      .align = alignOf(summary.alignment ? summary.alignment : c.alignment),
+                                      .align = alignOf(summary.alignment ? summary.alignment : m_model.alignment(summary.column)),
                                       .lineAbove = true});
         XlsCell &cell = footer[static_cast<size_t>(at - m_columns.begin())];
         if (summary.kind == GridSummary::Kind::Count) {

@@ -11,8 +11,8 @@ class DataGrid;
 class GridModel;
 
 // A DataGrid as the workbook writer reads it: the visible columns in the order shown with
-// their captions and widths, every row in the grid's order and filter, and the footer
-// under its columns. Numbers stay numbers with the column's pattern as their format
+// their captions, widths (wider where the bold caption needs it) and alignment, every row
+// in the grid's order and filter, and the footer under its columns. Numbers stay numbers with the column's pattern as their format
 // (Money, integers and doubles alike), dates stay dates, check boxes are 1 or 0 shown as
 // "Evet" or "Hayır", and columns that show other texts than they store (value texts,
 // masks, yes/no fields) give the text on screen.
@@ -29,7 +29,7 @@ public:
     QList<int> columnWidths() const override;
     QList<XlsCellFormat> formats() const override { return m_formats; }
     int rowCount(Part part) const override;
-    // Throws XlsError when the grid's rows changed after the source was made.
+    // Throws XlsError when the grid's rows changed since the source was made.
     void readRow(Part part, int row, std::vector<XlsCell> &cells) override;
 
 private:

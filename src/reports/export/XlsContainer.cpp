@@ -2,8 +2,6 @@
 
 #include "XlsError.h"
 
-#include <QDir>
-
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
@@ -17,17 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString shown(const QString &fileName)
-{
-    return QDir::toNativeSeparators(fileName);
-}
-
-QString notWritten(const QString &fileName)
-{
-    return QStringLiteral("\"%1\" dosyası yazılamadı; disk dolu olabilir. Aynı adla daha önce kaydedilmiş "
-                          "bir dosya varsa olduğu gibi duruyor.").arg(shown(fileName));
-}
 
 QString gsfReason(GsfOutput *output)
 {
@@ -43,9 +30,7 @@ XlsContainer::XlsContainer(const QString &fileName) : m_fileName(fileName), m_fi
     std::call_once(initialised, [] { gsf_init(); });
 
     if (!m_file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("\"%1\" dosyası oluşturulamadı. Klasörün var olduğunu ve içine yazılabildiğini "
-                            "denetleyin.").arg(shown(fileName)),
-             m_file.errorString());
+        fail(XlsError::notCreated(fileName, m_file.errorString()));
     // libgsf writes through stdio into the save file's temporary file; the save file keeps
     // its own descriptor to put the file in place afterwards.
     const int fd = ::dup(m_file.handle());
@@ -54,13 +39,13 @@ XlsContainer::XlsContainer(const QString &fileName) : m_fileName(fileName), m_fi
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         if (fd >= 0)
             ::close(fd);
-        fail(notWritten(fileName), reason);
+        fail(XlsError::notWritten(fileName, reason));
     }
     m_sink = gsf_output_stdio_new_FILE(QFile::encodeName(fileName).constData(), file, FALSE);
     m_root = gsf_outfile_msole_new(m_sink);
     m_stream = gsf_outfile_new_child(m_root, "Workbook", FALSE);
     if (!m_root || !m_stream)
-        fail(notWritten(fileName), gsfReason(m_sink));
+        fail(XlsError::notWritten(fileName, gsfReason(m_sink)));
 }
 
 XlsContainer::~XlsContainer()
@@ -92,11 +77,11 @@ void XlsContainer::release()
     }
 }
 
-void XlsContainer::fail(const QString &message, const QString &details)
+void XlsContainer::fail(const XlsError &error)
 {
     release();
     m_file.cancelWriting();
-    throw XlsError(message, details);
+    throw error;
 }
 
 // The compound file writes large streams straight to the file and does not pass on a
@@ -104,13 +89,13 @@ void XlsContainer::fail(const QString &message, const QString &details)
 void XlsContainer::checkSink()
 {
     if (gsf_output_error(m_sink))
-        fail(notWritten(m_fileName), gsfReason(m_sink));
+        fail(XlsError::notWritten(m_fileName, gsfReason(m_sink)));
 }
 
 void XlsContainer::write(const uchar *data, size_t size)
 {
     if (!gsf_output_write(m_stream, size, data))
-        fail(notWritten(m_fileName), gsfReason(m_stream));
+        fail(XlsError::notWritten(m_fileName, gsfReason(m_stream)));
     checkSink();
 }
 
@@ -124,11 +109,9 @@ void XlsContainer::commit()
     g_object_unref(m_root);
     m_root = nullptr;
     if (!closed || gsf_output_error(m_sink))
-        fail(notWritten(m_fileName), gsfReason(m_sink));
+        fail(XlsError::notWritten(m_fileName, gsfReason(m_sink)));
     g_object_unref(m_sink);
     m_sink = nullptr;
     if (!m_file.commit())
-        fail(QStringLiteral("\"%1\" dosyası kaydedilemedi. Aynı adla daha önce kaydedilmiş bir dosya varsa "
-                            "olduğu gibi duruyor.").arg(shown(m_fileName)),
-             m_file.errorString());
+        fail(XlsError::notWritten(m_fileName, m_file.errorString()));
 }

@@ -9,4 +9,9 @@ class XlsError : public AppError
 {
 public:
     using AppError::AppError;
+
+    // No file can be made there (a folder that does not exist or takes no files).
+    static XlsError notCreated(const QString &fileName, const QString &details);
+    // The file could not be written to its end (a full disk, most likely).
+    static XlsError notWritten(const QString &fileName, const QString &details);
 };

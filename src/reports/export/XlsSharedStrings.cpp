@@ -14,14 +14,6 @@ size_t XlsSharedStrings::slotOf(QStringView text, size_t hash) const
     }
 }
 
-quint32 XlsSharedStrings::find(QStringView text) const
-{
-    if (m_slots.empty())
-        return NotFound;
-    const quint32 taken = m_slots[slotOf(text, qHash(text))];
-    return taken == 0 ? NotFound : taken - 1;
-}
-
 quint32 XlsSharedStrings::add(QStringView text)
 {
     // At most half the slots are taken, so a search always ends at an empty one.

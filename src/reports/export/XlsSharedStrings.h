@@ -14,12 +14,8 @@
 class XlsSharedStrings
 {
 public:
-    static constexpr quint32 NotFound = 0xFFFFFFFFu;
-
     // The text's number, adding the text when it is new.
     quint32 add(QStringView text);
-    // NotFound when the text was never added.
-    quint32 find(QStringView text) const;
 
     quint32 count() const { return static_cast<quint32>(m_entries.size()); }
     QStringView at(quint32 index) const;

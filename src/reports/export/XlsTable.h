@@ -54,10 +54,8 @@ struct XlsCell
     }
 };
 
-// What the writer asks of a table. It reads every row twice, in order: once to gather
-// the texts (the workbook keeps them in one table ahead of the sheets) and once to write
-// the cells, so nothing of the table is held in memory but its distinct texts. Both
-// readings must give the same cells.
+// What the writer asks of a table. It reads every row once, in order, and holds nothing
+// of it in memory but its distinct texts.
 class XlsTableSource
 {
 public:

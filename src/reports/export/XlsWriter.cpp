@@ -36,9 +36,11 @@ constexpr quint16 GlobalsSubstream = 0x0005, WorksheetSubstream = 0x0010;
 constexpr quint16 Utf16CodePage = 1200;
 constexpr quint16 TurkeyCountry = 90;
 constexpr quint8 TurkishCharset = 162;
-constexpr quint16 FontHeight = 200;         // twips: 10 points
-constexpr quint16 DefaultRowTwips = 255;    // Excel's row for a 10-point font
-constexpr int DigitPixels = 7;              // widest digit of Arial 10 at 96 dpi
+// The program's own font, so that the columns hold what they hold on screen at the
+// screen's widths.
+constexpr quint16 FontHeight = 160;         // twips: 8 points
+constexpr quint16 DefaultRowTwips = 225;    // Excel's row for an 8-point Tahoma
+constexpr int DigitPixels = 6;              // widest digit of Tahoma 8 at 96 dpi
 constexpr quint16 StyleXfCount = 15;        // Excel wants fifteen style XFs ...
 constexpr quint16 DefaultCellXf = 15;       // ... and the default cell XF after them
 constexpr quint16 FirstTableXf = 16;
@@ -48,7 +50,7 @@ constexpr quint16 BlackColour = 8;
 constexpr int RowBlock = 32;                // rows a ROW block describes before their cells
 constexpr int ProgressEvery = 256;          // rows between two progress reports
 const QString SheetName = QStringLiteral("Sayfa%1");
-const QString FontName = QStringLiteral("Arial");
+const QString FontName = QStringLiteral("Tahoma");
 const QString Author = QStringLiteral("Nurv Harcama");
 
 // Excel's built-in formats that Excel shows in the user's own notation.
@@ -166,7 +168,6 @@ private:
     std::vector<std::pair<quint16, QString>> m_customFormats;
     XlsSharedStrings m_strings;
     quint32 m_stringReferences = 0;
-    bool m_scanning = true;                           // the first reading: texts are gathered
     std::vector<XlsCell> m_cells;
     qint64 m_rowsDone = 0;
     qint64 m_rowsTotal = 0;
@@ -208,7 +209,7 @@ void WorkbookWriter::planSheets()
             m_sheets.push_back({m_bodyRows, 0, true});
     }
     for (const SheetPlan &plan : m_sheets)
-        m_rowsTotal += 2 * sheetRows(plan);
+        m_rowsTotal += sheetRows(plan);
 }
 
 int WorkbookWriter::sheetRows(const SheetPlan &plan) const
@@ -258,36 +259,27 @@ bool WorkbookWriter::write(const QString &fileName)
     try {
         if (m_progress && !m_progress(0, m_rowsTotal))
             return false;
-        // First reading: the texts for the string table, and the size of every sheet,
-        // whose places the globals name before the sheets follow.
-        std::vector<qint64> sheetSizes;
-        for (int sheet = 0; sheet < static_cast<int>(m_sheets.size()); ++sheet) {
-            BiffStream counter;
-            emitSheet(counter, sheet);
-            sheetSizes.push_back(counter.position());
-        }
-        std::vector<qint64> offsets(m_sheets.size(), 0);
-        BiffStream globalsCounter;
-        emitGlobals(globalsCounter, offsets);
-        qint64 at = globalsCounter.position();
-        for (size_t sheet = 0; sheet < m_sheets.size(); ++sheet) {
-            offsets[sheet] = at;
-            at += sheetSizes[sheet];
-        }
-
-        // Second reading: the file.
-        m_scanning = false;
         XlsContainer container(fileName);
-        BiffStream stream(&container);
-        emitGlobals(stream, offsets);
+        // The sheets are read once, into a temporary file: in the workbook they follow the
+        // globals, whose string table holds their texts and is complete only at the end.
+        BiffSpool spool(fileName);
+        BiffStream sheets(&spool);
+        std::vector<qint64> offsets;
         for (int sheet = 0; sheet < static_cast<int>(m_sheets.size()); ++sheet) {
-            if (stream.position() != offsets[static_cast<size_t>(sheet)])
-                throw XlsError(QStringLiteral("Tablo, Excel dosyası yazılırken değişti; dosya yazılmadı."));
-            emitSheet(stream, sheet);
+            offsets.push_back(sheets.position());
+            emitSheet(sheets, sheet);
         }
-        if (stream.position() != at)
-            throw XlsError(QStringLiteral("Tablo, Excel dosyası yazılırken değişti; dosya yazılmadı."));
-        stream.flush();
+        sheets.flush();
+
+        // The globals name where each sheet begins: counted first, then written.
+        BiffStream counter;
+        emitGlobals(counter, offsets);
+        for (qint64 &offset : offsets)
+            offset += counter.position();
+        BiffStream globals(&container);
+        emitGlobals(globals, offsets);
+        globals.flush();
+        spool.copyTo(container);
         container.commit();
         return true;
     } catch (const Cancelled &) {
@@ -553,16 +545,8 @@ void WorkbookWriter::emitCell(BiffStream &s, quint16 row, quint16 column, const 
         const QStringView text = cellText(cell.text);
         if (text.isEmpty())
             break;
-        quint32 index = 0;
-        if (m_scanning) {
-            m_strings.add(text);
-            ++m_stringReferences;
-        } else {
-            index = m_strings.find(text);
-            // A text the first reading did not see: the table changed between the readings.
-            if (index == XlsSharedStrings::NotFound)
-                throw XlsError(QStringLiteral("Tablo, Excel dosyası yazılırken değişti; dosya yazılmadı."));
-        }
+        const quint32 index = m_strings.add(text);
+        ++m_stringReferences;
         std::memcpy(data + 6, &index, 4);
         s.write(Rec::LabelSst, data, 10);
         return;

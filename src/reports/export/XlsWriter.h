@@ -16,9 +16,10 @@
 // the columns get the screen's widths. A sheet holds at most 65,536 rows: a longer table
 // goes on over "Sayfa2", "Sayfa3", ..., each headed by the table's header rows again.
 //
-// The table is read twice and never held: memory grows with its distinct texts only.
-// The file is written beside the target and takes its name when complete, so that a
-// failure or a cancel leaves nothing behind and an existing file as it was.
+// The table is read once and never held: memory grows with its distinct texts only (the
+// sheets wait in a temporary file for the string table to be complete). The file is
+// written beside the target and takes its name when complete, so that a failure or a
+// cancel leaves nothing behind and an existing file as it was.
 namespace XlsWriter {
 
 constexpr int MaxSheetRows = 65536;
@@ -26,8 +27,8 @@ constexpr int MaxColumns = 256;
 // Excel's limit for the text of a cell; longer texts are cut there.
 constexpr int MaxTextLength = 32767;
 
-// Called every few hundred rows with the rows done and all rows to do (each row counts
-// twice, once for each reading); false stops the writing.
+// Called every few hundred rows with the rows done and all rows to do (captions and
+// totals repeated on further sheets count as rows); false stops the writing.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // Writes the table to the file, replacing a file of that name. Returns false when the

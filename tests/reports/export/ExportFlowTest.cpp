@@ -177,13 +177,13 @@ TEST_F(LongExportFlowTest, CancellingTheProgressLeavesNoFileAndKeepsTheOldOne)
         auto *cancel = dialog.findChild<QPushButton *>();
         ASSERT_NE(cancel, nullptr);
         button = cancel->text();
-        // Well into the second reading, when the file is being written.
+        // Well into the rows, when the file is being written.
         if (dialog.value() >= 700)
             cancel->click();
     });
     EXPECT_FALSE(GridExport::exportToExcel(&g, g));
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_GT(script.advances(), 100);
+    EXPECT_GT(script.advances(), 10);
     EXPECT_EQ(label, QStringLiteral("Excel dosyası yazılıyor..."));
     EXPECT_EQ(button, QStringLiteral("İptal"));
     EXPECT_EQ(modality, Qt::WindowModal);
@@ -191,6 +191,25 @@ TEST_F(LongExportFlowTest, CancellingTheProgressLeavesNoFileAndKeepsTheOldOne)
     EXPECT_EQ(contentOf(target), QByteArray("eski dosya"));
     EXPECT_EQ(filesIn(dir.path()), QStringList{"rapor.xls"});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The progress window lets queued work run; a grid re-read or re-sorted meanwhile would
+// mix two tables in one file, so there is no file and the error box says why.
+TEST_F(LongExportFlowTest, AGridThatChangesDuringTheExportIsNotWritten)
+{
+    dialogs.saveAs(path(QStringLiteral("rapor")));
+    bool sorted = false;
+    ProgressScript script([&](QProgressDialog &dialog) {
+        if (dialog.value() >= 300 && !sorted) {
+            sorted = true;
+            grid.sortBy(0, Qt::DescendingOrder);
+        }
+    });
+    EXPECT_FALSE(GridExport::exportToExcel(&grid, grid));
+    EXPECT_TRUE(sorted);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("değişti"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
 }
 
 TEST_F(LongExportFlowTest, AnExportRunToItsEndReportsItsProgressToTheEnd)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int DigitPixels = 7;
+constexpr int DigitPixels = 6;   // Tahoma 8, the workbook's font
 const QString DateFormat = QStringLiteral("dd\\.mm\\.yyyy");
 const QString CheckFormat = QStringLiteral("\"Evet\";\"Evet\";\"Hayır\"");
 
@@ -56,10 +56,13 @@ TEST_F(GridExportTest, TheExpenseListIsWrittenAsShown)
     ASSERT_EQ(s.columns, 10);
     EXPECT_EQ(s.texts(0), (QStringList{"Tarih", "Açıklama", "Harcama", "Para Birimi", "Harcama Birimi", "Harcama Türü",
                                        "Harcama Alt Türü", "Ödeme Aracı", "Ödeme Tarihi", "Ödendi"}));
+    // The screen's widths, or wider where a bold caption needs it.
     for (int c = 0; c < 10; ++c) {
         EXPECT_TRUE(s.at(0, c).bold) << c;
-        EXPECT_EQ(s.widths.at(c), grid->columnWidth(c) * 256 / DigitPixels) << c;
+        EXPECT_GE(s.widths.at(c), grid->columnWidth(c) * 256 / DigitPixels) << c;
     }
+    EXPECT_EQ(s.widths.at(1), 174 * 256 / DigitPixels);
+    EXPECT_EQ(s.widths.at(4), 150 * 256 / DigitPixels);
     EXPECT_EQ(s.frozenRows, 1);
 
     // The rows in the grid's order, which is the database's here.
@@ -71,6 +74,8 @@ TEST_F(GridExportTest, TheExpenseListIsWrittenAsShown)
     EXPECT_EQ(s.at(rent, 0).kind, QStringLiteral("date"));
     EXPECT_EQ(s.at(rent, 0).date(), QDate(2023, 1, 15));
     EXPECT_EQ(s.at(rent, 0).format, DateFormat);
+    EXPECT_EQ(s.at(rent, 0).align, 1);                 // as on screen: dates left, amounts right
+    EXPECT_EQ(s.at(rent, 2).align, 3);
     EXPECT_EQ(s.at(rent, 2).kind, QStringLiteral("number"));
     EXPECT_EQ(s.at(rent, 2).number(), 1000);
     EXPECT_EQ(s.at(rent, 2).format, QStringLiteral("General"));   // the column shows the amount as delivered
@@ -128,7 +133,7 @@ TEST_F(GridExportTest, OrderFilterAndColumnsAreTheView)
     ASSERT_EQ(s.rows, 1 + 4 + 1);
     EXPECT_EQ(s.texts(0), (QStringList{"Ödendi", "Tarih", "Açıklama", "Harcama", "Harcama Birimi", "Harcama Türü",
                                        "Harcama Alt Türü", "Ödeme Aracı", "Ödeme Tarihi"}));
-    EXPECT_EQ(s.widths.first(), 39 * 256 / DigitPixels);
+    EXPECT_GE(s.widths.first(), 39 * 256 / DigitPixels);
     const QStringList descriptions{s.at(1, 2).text(), s.at(2, 2).text(), s.at(3, 2).text(), s.at(4, 2).text()};
     EXPECT_EQ(descriptions, (QStringList{"Ocak kirası 2024", "Ocak kirası", "Depo kirası", "Dolar kira"}));
     for (int r = 0; r < 4; ++r)

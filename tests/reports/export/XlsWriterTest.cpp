@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int DigitPixels = 7;
+constexpr int DigitPixels = 6;   // Tahoma 8, the workbook's font
 
 class XlsWriterTest : public ::testing::Test
 {
@@ -235,7 +235,7 @@ TEST_F(XlsWriterTest, LongTablesContinueOnFurtherSheetsUnderTheirCaptions)
     table.makerRows = 70000;
     table.footer = {{textCell(QStringLiteral("Toplam"), caption), numberCell(70000, caption)}};
     ASSERT_TRUE(XlsWriter::write(path(QStringLiteral("big.xls")), table));
-    EXPECT_EQ(table.bodyReads, 2 * 70000);
+    EXPECT_EQ(table.bodyReads, 70000);   // read once
 
     const ReadBook book = readXls(path(QStringLiteral("big.xls")), 2);
     EXPECT_EQ(book.warnings, QString());
@@ -294,17 +294,18 @@ TEST_F(XlsWriterTest, MoreColumnsThanExcelTakesIsRefused)
     EXPECT_EQ(filesIn(dir.path()), QStringList());
 }
 
-// A cancel in either reading: false, no file, an existing one as it was, nothing left over.
+// A cancel at the start, halfway, or after the last row: false, no file, an existing
+// one as it was, nothing left over.
 TEST_F(XlsWriterTest, ACancelledWriteLeavesTheOldFileAndNothingElse)
 {
-    for (const qint64 stopAt : {0, 256, 512}) {
+    for (const qint64 stopAt : {0, 256, 302}) {
         const QString target = path(QStringLiteral("rapor.xls"));
         writeText(target, "eski dosya");
         TestTable table = textColumn(QStringList(300, QStringLiteral("metin")) + QStringList{QStringLiteral("son")});
         qint64 calls = 0;
         const bool written = XlsWriter::write(target, table, [&](qint64 done, qint64 total) {
             ++calls;
-            EXPECT_EQ(total, 2 * 302);
+            EXPECT_EQ(total, 302);
             return stopAt > 0 && done < stopAt;
         });
         EXPECT_FALSE(written) << stopAt;
@@ -314,17 +315,17 @@ TEST_F(XlsWriterTest, ACancelledWriteLeavesTheOldFileAndNothingElse)
     }
 }
 
-TEST_F(XlsWriterTest, ProgressCountsBothReadingsToTheEnd)
+TEST_F(XlsWriterTest, ProgressCountsTheRowsToTheEnd)
 {
     TestTable table = textColumn(QStringList(999, QStringLiteral("x")));
     QList<qint64> reported;
     ASSERT_TRUE(XlsWriter::write(path(QStringLiteral("p.xls")), table, [&](qint64 done, qint64 total) {
-        EXPECT_EQ(total, 2000);
+        EXPECT_EQ(total, 1000);
         reported << done;
         return true;
     }));
     EXPECT_EQ(reported.first(), 0);
-    EXPECT_EQ(reported.last(), 2000);
+    EXPECT_EQ(reported.last(), 1000);
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
 }
 
@@ -349,45 +350,41 @@ TEST_F(XlsWriterTest, AFailedWriteKeepsTheOldFileAndLeavesNothing)
     EXPECT_EQ(filesIn(dir.path()), QStringList{"dosya"});
     EXPECT_EQ(contentOf(path(QStringLiteral("dosya"))), QByteArray("bir dosya"));
 
-    const QString target = path(QStringLiteral("rapor.xls"));
-    writeText(target, "eski dosya");
+    // 20,000 rows of different texts: some 680 KB of sheets wait in the temporary file,
+    // and the workbook adds some 620 KB of strings to them. The disk fills up while the
+    // sheets are put aside, or while the workbook is written.
     QStringList texts;
     for (int i = 0; i < 20000; ++i)
         texts << QStringLiteral("Açıklama %1").arg(i);
-    TestTable table = textColumn(texts);
-    // Writing past the limit fails with EFBIG instead of a signal: the disk is "full".
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool failed = false;
-    try {
-        XlsWriter::write(target, table);
-    } catch (const XlsError &e) {
-        failed = true;
-        EXPECT_TRUE(e.message().contains(QStringLiteral("disk dolu olabilir"))) << e.message().toStdString();
-        EXPECT_FALSE(e.details().isEmpty());
+    for (const rlim_t limit : {rlim_t(64 * 1024), rlim_t(1024 * 1024)}) {
+        const QString target = path(QStringLiteral("rapor.xls"));
+        writeText(target, "eski dosya");
+        TestTable table = textColumn(texts);
+        // Writing past the limit fails with EFBIG instead of a signal: the disk is "full".
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        bool failed = false;
+        try {
+            XlsWriter::write(target, table);
+        } catch (const XlsError &e) {
+            failed = true;
+            EXPECT_TRUE(e.message().contains(QStringLiteral("disk dolu olabilir"))) << e.message().toStdString();
+            EXPECT_FALSE(e.details().isEmpty());
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_TRUE(failed) << limit;
+        EXPECT_EQ(contentOf(target), QByteArray("eski dosya"));
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{"dosya", "rapor.xls"}));
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(contentOf(target), QByteArray("eski dosya"));
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{"dosya", "rapor.xls"}));
-}
-
-// The two readings must give the same table; when they do not, no file is better than a
-// wrong one.
-TEST_F(XlsWriterTest, ATableThatChangesBetweenTheReadingsIsNotWritten)
-{
-    TestTable table;
-    table.widths = {100};
-    table.makerRows = 10;
-    int reads = 0;
-    table.maker = [&reads](int, TestTable::Row &cells) { cells[0].setText(QStringLiteral("okuma %1").arg(reads++ / 10), 0); };
-    EXPECT_THROW(XlsWriter::write(path(QStringLiteral("c.xls")), table), XlsError);
-    EXPECT_EQ(filesIn(dir.path()), QStringList());
+    // With room enough the same table is written.
+    TestTable table = textColumn(texts);
+    ASSERT_TRUE(XlsWriter::write(path(QStringLiteral("rapor.xls")), table));
+    EXPECT_GT(QFileInfo(path(QStringLiteral("rapor.xls"))).size(), 1024 * 1024);
 }
 
 TEST_F(XlsWriterTest, AnExistingFileIsReplaced)
