@@ -12,9 +12,30 @@
 #include <cstring>
 #include <mutex>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
+
+// A stdio stream of its own on the save file's descriptor.
+FILE *streamOn(int fd)
+{
+#ifdef Q_OS_WIN
+    const int copy = _dup(fd);
+    FILE *file = copy >= 0 ? _fdopen(copy, "wb") : nullptr;
+    if (!file && copy >= 0)
+        _close(copy);
+#else
+    const int copy = ::dup(fd);
+    FILE *file = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+    if (!file && copy >= 0)
+        ::close(copy);
+#endif
+    return file;
+}
 
 QString gsfReason(GsfOutput *output)
 {
@@ -33,14 +54,9 @@ XlsContainer::XlsContainer(const QString &fileName) : m_fileName(fileName), m_fi
         fail(XlsError::notCreated(fileName, m_file.errorString()));
     // libgsf writes through stdio into the save file's temporary file; the save file keeps
     // its own descriptor to put the file in place afterwards.
-    const int fd = ::dup(m_file.handle());
-    FILE *file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (!file) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        fail(XlsError::notWritten(fileName, reason));
-    }
+    FILE *file = streamOn(m_file.handle());
+    if (!file)
+        fail(XlsError::notWritten(fileName, QString::fromLocal8Bit(std::strerror(errno))));
     m_sink = gsf_output_stdio_new_FILE(QFile::encodeName(fileName).constData(), file, FALSE);
     m_root = gsf_outfile_msole_new(m_sink);
     m_stream = gsf_outfile_new_child(m_root, "Workbook", FALSE);
@@ -113,5 +129,5 @@ void XlsContainer::commit()
     g_object_unref(m_sink);
     m_sink = nullptr;
     if (!m_file.commit())
-        fail(XlsError::notWritten(m_fileName, m_file.errorString()));
+        fail(XlsError::notReplaced(m_fileName, m_file.errorString()));
 }

@@ -15,3 +15,10 @@ XlsError XlsError::notWritten(const QString &fileName, const QString &details)
                                    "bir dosya varsa olduğu gibi duruyor.").arg(QDir::toNativeSeparators(fileName)),
                     details);
 }
+
+XlsError XlsError::notReplaced(const QString &fileName, const QString &details)
+{
+    return XlsError(QStringLiteral("\"%1\" dosyası kaydedilemedi; dosya başka bir programda açık olabilir. Aynı adla "
+                                   "daha önce kaydedilmiş dosya olduğu gibi duruyor.").arg(QDir::toNativeSeparators(fileName)),
+                    details);
+}

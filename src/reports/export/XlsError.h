@@ -14,4 +14,6 @@ public:
     static XlsError notCreated(const QString &fileName, const QString &details);
     // The file could not be written to its end (a full disk, most likely).
     static XlsError notWritten(const QString &fileName, const QString &details);
+    // The finished file could not take the place of the one there (open in another program).
+    static XlsError notReplaced(const QString &fileName, const QString &details);
 };
