@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DataGrid;
 class TFrm_DataModule;
 
 // A database folder with a generated ledger of `rows` expenses (and a quarter as many
@@ -13,3 +14,6 @@ void connectBenchLedger(TFrm_DataModule &module, const QString &folder, const QS
 // Opens the expense list's statement in Tbl_Harcama_Listesi, as the list window does with
 // no filter filled in.
 void openBenchExpenseList(TFrm_DataModule &module);
+
+// The expense list's columns and footer, as the list window sets up its grid.
+void setUpBenchExpenseGrid(DataGrid &grid);

@@ -84,27 +84,6 @@ Timings interact(QWidget &window, QTableView &view, int resizedColumn)
     return t;
 }
 
-// The expense list's columns and footer.
-void setUpExpenseList(DataGrid &grid)
-{
-    const auto column = [](const char *caption, const char *field, int width) {
-        return GridColumn{.caption = QString::fromUtf8(caption), .fieldName = QString::fromUtf8(field), .width = width};
-    };
-    QList<GridColumn> columns = {
-        column("Tarih", "TARIH", 80), column("Açıklama", "ACIKLAMA", 174), column("Harcama", "HARCAMA", 85),
-        column("Para Birimi", "PARA_BIRIMI", 54), column("Harcama Birimi", "HARCAMA_BIRIMI", 150),
-        column("Harcama Türü", "HARCAMA_TURU", 150), column("Harcama Alt Türü", "HARCAMA_ALT_TURU", 150),
-        column("Ödeme Aracı", "ODEME_ARACI", 120), column("Ödeme Tarihi", "ODEME_TARIHI", 79),
-        column("Ödendi", "ODENDI", 39),
-    };
-    columns.last().checkBox = true;
-    grid.setColumns(columns);
-    grid.setSummaries({
-        {.column = 2, .kind = GridSummary::Kind::Sum, .pattern = QStringLiteral(",0.00")},
-        {.column = 0, .kind = GridSummary::Kind::Count, .pattern = QStringLiteral(" ,0")},
-    });
-}
-
 } // namespace
 
 GridScrollFigures benchGridScroll(int rows, const QString &scratchFolder)
@@ -119,7 +98,7 @@ GridScrollFigures benchGridScroll(int rows, const QString &scratchFolder)
     connectBenchLedger(module, scratchFolder, ledgerName);
     {
         DataGrid grid;
-        setUpExpenseList(grid);
+        setUpBenchExpenseGrid(grid);
         grid.resize(1200, 700);
         grid.show();
         QElapsedTimer timer;

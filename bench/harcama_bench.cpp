@@ -4,6 +4,7 @@
 //   harcama-bench startup [--runs N]
 //   harcama-bench grid_scroll [--rows N]
 //   harcama-bench card_copy [--rows N]
+//   harcama-bench xls_export [--rows N] [--out FILE]
 
 #include "AppError.h"
 #include "CardCopyBench.h"
@@ -11,6 +12,7 @@
 #include "ListOpenBench.h"
 #include "ListWindowBench.h"
 #include "StartupBench.h"
+#include "XlsExportBench.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -105,6 +107,22 @@ int runCardCopy(const QList<int> &sizes)
     return 0;
 }
 
+// The reference is LibreOffice converting the same cells from CSV, when it is installed.
+int runXlsExport(int rows, const QString &keepFile)
+{
+    QTemporaryDir dir;
+    const XlsExportFigures f = benchXlsExport(rows, dir.path(), keepFile);
+    const QString reference = f.referenceMs ? QString::number(*f.referenceMs, 'f', 1) : QStringLiteral("n/a");
+    const QString ratio = f.referenceMs ? QString::number(*f.referenceMs / f.ms, 'f', 1) : QStringLiteral("n/a");
+    QTextStream(stdout) << QStringLiteral("xls_export rows=%1 ms=%2 reference_ms=%3 ratio=%4 file_mb=%5 peak_mb=%6\n")
+                               .arg(f.rows)
+                               .arg(f.ms, 0, 'f', 1)
+                               .arg(reference, ratio)
+                               .arg(f.fileMb, 0, 'f', 2)
+                               .arg(f.peakMb, 0, 'f', 2);
+    return 0;
+}
+
 int optionValue(const QStringList &args, const QString &name, int fallback)
 {
     const qsizetype at = args.indexOf(name);
@@ -128,7 +146,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE]\n");
         return 2;
     }
     try {
@@ -140,6 +158,11 @@ int main(int argc, char *argv[])
             return runGridScroll(ledgerSizes(args));
         if (args.first() == QLatin1String("card_copy"))
             return runCardCopy(ledgerSizes(args));
+        if (args.first() == QLatin1String("xls_export")) {
+            const qsizetype out = args.indexOf(QStringLiteral("--out"));
+            return runXlsExport(optionValue(args, QStringLiteral("--rows"), 65536),
+                                out >= 0 && out + 1 < args.size() ? args.at(out + 1) : QString());
+        }
         if (args.first() == QLatin1String("startup"))
             return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));
     } catch (const AppError &e) {

@@ -8,4 +8,4 @@ apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n \
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils \
   libgsf-1-dev libsodium-dev \
-  libgtest-dev libbenchmark-dev python3-xlrd xvfb xauth
+  libgtest-dev libbenchmark-dev python3-xlrd libreoffice-calc-nogui xvfb xauth

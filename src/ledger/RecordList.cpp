@@ -7,6 +7,7 @@
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "GridExport.h"
 #include "LookupComboEditor.h"
 #include "PlatformServices.h"
 #include "RightsCheck.h"
@@ -165,9 +166,8 @@ QWidget *RecordList::buildButtonBar()
     buttons->setSpacing(4);
     for (QPushButton *b : {cxButton7, cxButton36, cxButton2, cxButton4, cxButton3, cxButton26})
         buttons->addWidget(b);
-    // The instalment entry and the export are wired as they arrive.
+    // The instalment entry is wired as it arrives.
     cxButton3->setEnabled(false);
-    cxButton26->setEnabled(false);
     buttons->addStretch();
     return bar;
 }
@@ -322,6 +322,8 @@ void RecordList::cxButton3Click()
 {
 }
 
+// "Excel'e Aktar >>": the grid as shown, every row of it, as an .xls file.
 void RecordList::cxButton26Click()
 {
+    GridExport::exportToExcel(this, *cxGrid1);
 }

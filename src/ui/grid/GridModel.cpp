@@ -467,6 +467,13 @@ void GridModel::placeChangedRow(int sourceRow)
 
 // --- rows and cells ---------------------------------------------------------------------
 
+void GridModel::loadAllRows()
+{
+    if (active())
+        m_source->fetchAll();
+    syncRows();
+}
+
 int GridModel::sourceRow(int row) const
 {
     if (row < 0)

@@ -56,6 +56,10 @@ public:
     // What the footer shows now, for painting.
     QString shownFooterText(int column) const;
 
+    // Reads every row of the source and shows them all now, for work on the whole view
+    // (an export). Errors of the data layer are thrown to the caller, not shown.
+    void loadAllRows();
+
     // Rows of the view against rows of the source.
     int sourceRow(int row) const;
     // -1 when the source row is filtered out or not fetched.

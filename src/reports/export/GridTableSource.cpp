@@ -1,0 +1,317 @@
+#include "GridTableSource.h"
+
+#include "DataGrid.h"
+#include "Formats.h"
+#include "GridModel.h"
+#include "GridRowSource.h"
+#include "Money.h"
+#include "XlsError.h"
+#include "XlsNumberFormat.h"
+#include "XlsWriter.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Doubles hold integers exactly up to 2^53; larger ones go as the text the grid shows.
+constexpr qint64 ExactInDouble = qint64(1) << 53;
+
+// Room around a caption in its cell.
+constexpr int CaptionPadding = 8;
+
+// "Evet" for 1, "Hayır" for 0: the cell stays a number that sums and filters.
+const QString CheckFormat = QStringLiteral("\"Evet\";\"Evet\";\"Hayır\"");
+
+XlsCellFormat::Align alignOf(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignHCenter)
+        return XlsCellFormat::Align::Center;
+    if (alignment & Qt::AlignRight)
+        return XlsCellFormat::Align::Right;
+    if (alignment & Qt::AlignLeft)
+        return XlsCellFormat::Align::Left;
+    return XlsCellFormat::Align::General;
+}
+
+QString dateFormat()
+{
+    const FormatSettings &s = Formats::settings();
+    return XlsNumberFormat::fromDateFormat(s.shortDateFormat, s.dateSeparator);
+}
+
+QString momentFormat()
+{
+    const FormatSettings &s = Formats::settings();
+    return dateFormat() + u' ' + XlsNumberFormat::fromTimeFormat(s.longTimeFormat, s.timeSeparator);
+}
+
+QString timeFormat()
+{
+    const FormatSettings &s = Formats::settings();
+    return XlsNumberFormat::fromTimeFormat(s.longTimeFormat, s.timeSeparator);
+}
+
+const QString ChangedMessage = QStringLiteral("Tablo, Excel dosyası yazılırken değişti; dosya yazılmadı.");
+
+} // namespace
+
+GridTableSource::GridTableSource(DataGrid &grid) : m_grid(grid), m_model(grid.model())
+{
+    m_formats.append(XlsCellFormat{});
+    m_captionFormat = addFormat({.bold = true, .align = XlsCellFormat::Align::Left, .lineBelow = true});
+    m_rows = m_model.rowCount();
+    describeColumns();
+    addUpFooter();
+    // The progress window lets queued work run: a grid re-read or re-sorted meanwhile
+    // would mix two tables in one file.
+    const auto changed = [this] { m_changed = true; };
+    m_watches << QObject::connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, changed)
+              << QObject::connect(&m_model, &QAbstractItemModel::layoutAboutToBeChanged, changed)
+              << QObject::connect(&m_model, &QAbstractItemModel::rowsAboutToBeInserted, changed)
+              << QObject::connect(&m_model, &QAbstractItemModel::rowsAboutToBeRemoved, changed)
+              << QObject::connect(&m_model, &QAbstractItemModel::dataChanged, changed);
+}
+
+GridTableSource::~GridTableSource()
+{
+    for (const QMetaObject::Connection &watch : std::as_const(m_watches))
+        QObject::disconnect(watch);
+}
+
+int GridTableSource::addFormat(const XlsCellFormat &format)
+{
+    const qsizetype at = m_formats.indexOf(format);
+    if (at >= 0)
+        return static_cast<int>(at);
+    m_formats.append(format);
+    return static_cast<int>(m_formats.size() - 1);
+}
+
+void GridTableSource::describeColumns()
+{
+    const QList<GridColumn> &columns = m_model.columns();
+    const GridRowSource *source = m_model.rowSource();
+    QFont captionFont = m_grid.font();
+    captionFont.setBold(true);
+    const QFontMetrics captionMetrics(captionFont);
+    for (const int index : m_grid.shownColumns()) {
+        const GridColumn &c = columns.at(index);
+        Column column;
+        column.index = index;
+        // The screen's width, or what the caption needs in bold letters.
+        column.width = std::max(m_grid.columnWidth(index), captionMetrics.horizontalAdvance(c.caption) + CaptionPadding);
+        const int field = m_model.fieldOf(index);
+        // Aligned as on screen: numbers right, check boxes centred, dates and texts left.
+        XlsCellFormat format{.align = field >= 0 && source ? alignOf(m_model.alignment(index)) : XlsCellFormat::Align::General};
+        if (field < 0 || !source) {
+            column.kind = Kind::Empty;
+        } else if (c.checkBox) {
+            column.kind = Kind::Check;
+            format.numberFormat = CheckFormat;
+        } else if (c.masked || !c.valueTexts.isEmpty()) {
+            column.kind = Kind::Shown;
+        } else {
+            switch (source->fieldInfo(field).type) {
+            case FieldType::Numeric:
+                column.kind = Kind::Money;
+                format.numberFormat = XlsNumberFormat::fromPattern(c.numberPattern);
+                break;
+            case FieldType::Integer:
+                column.kind = Kind::Integer;
+                format.numberFormat = XlsNumberFormat::fromPattern(c.numberPattern);
+                break;
+            case FieldType::Float:
+                column.kind = Kind::Float;
+                format.numberFormat = XlsNumberFormat::fromPattern(c.numberPattern);
+                break;
+            case FieldType::Date:
+                column.kind = Kind::Date;
+                format.numberFormat = dateFormat();
+                break;
+            case FieldType::Timestamp:
+                column.kind = c.dateOnly ? Kind::DateOfMoment : Kind::Moment;
+                format.numberFormat = c.dateOnly ? dateFormat() : momentFormat();
+                break;
+            case FieldType::Time:
+                column.kind = Kind::Time;
+                format.numberFormat = timeFormat();
+                break;
+            case FieldType::Text:
+            case FieldType::Memo:
+                column.kind = Kind::Text;
+                break;
+            case FieldType::Boolean:
+                column.kind = Kind::Shown;   // "True" and "False", as the grid shows them
+                break;
+            }
+        }
+        column.format = addFormat(format);
+        m_columns.push_back(column);
+    }
+}
+
+// The totals as numbers in their patterns' formats, added up the way the grid's footer
+// adds them (exact amounts), so that the file and the screen agree to the last digit.
+void GridTableSource::addUpFooter()
+{
+    bool any = false;
+    std::vector<XlsCell> footer(m_columns.size());
+    const int plain = addFormat({.bold = true, .lineAbove = true});
+    for (XlsCell &cell : footer)
+        cell.setBlank(plain);
+    const GridRowSource *source = m_model.rowSource();
+    for (const GridSummary &summary : m_model.summaries()) {
+        const auto at = std::find_if(m_columns.begin(), m_columns.end(),
+                                     [&](const Column &c) { return c.index == summary.column; });
+        if (at == m_columns.end())
+            continue;
+        any = true;
+        const int format = addFormat({.numberFormat = XlsNumberFormat::fromPattern(summary.pattern),
+                                      .bold = true,
+                                      .align = alignOf(summary.alignment ? summary.alignment : m_model.alignment(summary.column)),
+                                      .lineAbove = true});
+        XlsCell &cell = footer[static_cast<size_t>(at - m_columns.begin())];
+        if (summary.kind == GridSummary::Kind::Count) {
+            cell.setNumber(m_rows, format);
+            continue;
+        }
+        const int field = m_model.fieldOf(summary.column);
+        const FieldType type = field >= 0 && source ? source->fieldInfo(field).type : FieldType::Text;
+        if (type == FieldType::Float) {
+            double sum = 0;
+            for (int r = 0; r < m_rows; ++r)
+                sum += source->valueAt(m_model.sourceRow(r), field).toDouble();
+            cell.setNumber(sum, format);
+        } else if (type == FieldType::Numeric || type == FieldType::Integer) {
+            try {
+                Money sum;
+                for (int r = 0; r < m_rows; ++r) {
+                    const QVariant v = source->valueAt(m_model.sourceRow(r), field);
+                    if (!v.isNull())
+                        sum += type == FieldType::Numeric ? v.value<Money>() : Money::fromScaled(v.toLongLong(), 0);
+                }
+                cell.setNumber(sum.toDouble(), format);
+            } catch (const MoneyOverflow &) {
+                cell.setText(m_model.footerText(summary.column), format);
+            }
+        } else {
+            cell.setText(m_model.footerText(summary.column), format);
+        }
+    }
+    // Totals of no rows are no figures: an empty grid gives its captions alone.
+    if (any && m_rows > 0)
+        m_footer = std::move(footer);
+}
+
+QList<int> GridTableSource::columnWidths() const
+{
+    QList<int> widths;
+    for (const Column &c : m_columns)
+        widths.append(c.width);
+    return widths;
+}
+
+int GridTableSource::rowCount(Part part) const
+{
+    switch (part) {
+    case Part::Header:
+        return 1;
+    case Part::Body:
+        return m_rows;
+    case Part::Footer:
+        return m_footer.empty() ? 0 : 1;
+    }
+    return 0;
+}
+
+void GridTableSource::readRow(Part part, int row, std::vector<XlsCell> &cells)
+{
+    if (m_changed)
+        throw XlsError(ChangedMessage);
+    switch (part) {
+    case Part::Header:
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            cells[i].setText(m_model.columns().at(m_columns[i].index).caption, m_captionFormat);
+        return;
+    case Part::Body:
+        readBody(row, cells);
+        return;
+    case Part::Footer:
+        cells = m_footer;
+        return;
+    }
+}
+
+void GridTableSource::readBody(int row, std::vector<XlsCell> &cells) const
+{
+    const int sourceRow = m_model.sourceRow(row);
+    const GridRowSource *source = m_model.rowSource();
+    if (sourceRow < 0 || !source || sourceRow >= source->fetchedCount())
+        throw XlsError(ChangedMessage);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        readCell(sourceRow, m_columns[i], cells[i]);
+}
+
+void GridTableSource::readCell(int sourceRow, const Column &column, XlsCell &cell) const
+{
+    if (column.kind == Kind::Empty) {
+        cell.setBlank(column.format);
+        return;
+    }
+    if (column.kind == Kind::Check) {
+        cell.setNumber(m_model.isChecked(sourceRow, column.index) ? 1 : 0, column.format);
+        return;
+    }
+    if (column.kind == Kind::Shown) {
+        cell.setText(m_model.cellText(sourceRow, column.index), column.format);
+        return;
+    }
+    const QVariant v = m_model.cellValue(sourceRow, column.index);
+    if (v.isNull()) {
+        cell.setBlank(column.format);
+        return;
+    }
+    std::optional<double> number;
+    switch (column.kind) {
+    case Kind::Text:
+        cell.setText(v.toString(), column.format);
+        return;
+    case Kind::Money:
+        number = v.value<Money>().toDouble();
+        break;
+    case Kind::Integer: {
+        const qint64 i = v.toLongLong();
+        if (i > -ExactInDouble && i < ExactInDouble)
+            number = static_cast<double>(i);
+        break;
+    }
+    case Kind::Float:
+        if (std::isfinite(v.toDouble()))
+            number = v.toDouble();
+        break;
+    case Kind::Date:
+        number = XlsWriter::dateSerial(v.toDate());
+        break;
+    case Kind::DateOfMoment:
+        number = XlsWriter::dateSerial(v.toDateTime().date());
+        break;
+    case Kind::Moment:
+        number = XlsWriter::dateTimeSerial(v.toDateTime());
+        break;
+    case Kind::Time:
+        number = XlsWriter::timeSerial(v.toTime());
+        break;
+    case Kind::Empty:
+    case Kind::Shown:
+    case Kind::Check:
+        break;
+    }
+    // What Excel cannot hold as a number (dates before 1900, NaN) goes as the shown text.
+    if (number)
+        cell.setNumber(*number, column.format);
+    else
+        cell.setText(m_model.cellText(sourceRow, column.index), column.format);
+}

@@ -1,0 +1,213 @@
+#include "XlsNumberFormat.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// One section of a program pattern, read the way NumberFormat reads it.
+struct Section
+{
+    QString prefix;             // literal text before the first placeholder
+    QString suffix;             // literal text after it
+    int integerPlaces = 0;
+    int fractionPlaces = 0;
+    int minIntegerDigits = 0;   // from the first "0" left of the decimal point
+    int minFractionDigits = 0;  // up to the last "0" right of it
+    bool grouping = false;
+    bool started = false;       // it has a placeholder or a decimal point: it shows the number
+    bool blank = true;
+};
+
+Section parseSection(const QString &text)
+{
+    Section s;
+    s.blank = text.isEmpty();
+    bool afterPoint = false;
+    int firstIntegerZero = -1;
+    int lastFractionZero = -1;
+    const auto addLiteral = [&s](const QString &literal) { (s.started ? s.suffix : s.prefix) += literal; };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\'' || c == u'"') {
+            qsizetype end = text.indexOf(c, i + 1);
+            if (end < 0)
+                end = text.size();
+            addLiteral(text.mid(i + 1, end - i - 1));
+            i = end;
+        } else if (c == u'0' || c == u'#') {
+            s.started = true;
+            if (afterPoint) {
+                if (c == u'0')
+                    lastFractionZero = s.fractionPlaces;
+                ++s.fractionPlaces;
+            } else {
+                if (c == u'0' && firstIntegerZero < 0)
+                    firstIntegerZero = s.integerPlaces;
+                ++s.integerPlaces;
+            }
+        } else if (c == u'.') {
+            // Only the first "." is the decimal point; further ones are dropped.
+            s.started = true;
+            afterPoint = true;
+        } else if (c == u',') {
+            s.grouping = true;
+        } else {
+            addLiteral(QString(c));
+        }
+    }
+    s.minIntegerDigits = firstIntegerZero < 0 ? 0 : s.integerPlaces - firstIntegerZero;
+    s.minFractionDigits = lastFractionZero + 1;
+    return s;
+}
+
+// Sections split on ";" outside quotes; like NumberFormat, text after a third is ignored.
+QStringList splitSections(const QString &pattern)
+{
+    QStringList sections;
+    QString current;
+    QChar quote;
+    for (const QChar c : pattern) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            sections.append(current);
+            current.clear();
+            if (sections.size() == 3)
+                return sections;
+            continue;
+        }
+        current += c;
+    }
+    sections.append(current);
+    return sections;
+}
+
+// The digits in Excel's notation. Excel groups thousands when a comma stands between two
+// digit placeholders, so a grouped number gets at least four of them ("#,##0"); placeholders
+// beyond the shown minimum change nothing, since digits beyond the placeholders are shown
+// anyway in both notations.
+QString digits(const Section &s)
+{
+    QString integer;
+    if (s.grouping) {
+        const int places = std::max(4, s.minIntegerDigits);
+        for (int position = places - 1; position >= 0; --position) {
+            integer += position < s.minIntegerDigits ? u'0' : u'#';
+            if (position > 0 && position % 3 == 0)
+                integer += u',';
+        }
+    } else if (s.minIntegerDigits > 0) {
+        integer = QString(s.minIntegerDigits, u'0');
+    } else if (s.integerPlaces > 0) {
+        integer = QStringLiteral("#");
+    }
+    // The program shows the decimal point only with decimals after it.
+    if (s.fractionPlaces == 0)
+        return integer;
+    return integer + u'.' + QString(s.minFractionDigits, u'0') + QString(s.fractionPlaces - s.minFractionDigits, u'#');
+}
+
+QString sectionCode(const Section &s, bool minus)
+{
+    if (!s.started)
+        return XlsNumberFormat::literal(s.prefix + s.suffix);
+    // The program writes the minus sign where the number begins, after any text.
+    return XlsNumberFormat::literal(minus ? s.prefix + u'-' : s.prefix) + digits(s) + XlsNumberFormat::literal(s.suffix);
+}
+
+// One character of a date or time format shown as it stands.
+QString escaped(QChar c)
+{
+    static const QString plain = QStringLiteral(" -:()");
+    return plain.contains(c) ? QString(c) : QStringLiteral("\\") + c;
+}
+
+qsizetype runLength(const QString &format, qsizetype from)
+{
+    const QChar c = format.at(from).toLower();
+    qsizetype n = 1;
+    while (from + n < format.size() && format.at(from + n).toLower() == c)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+QString XlsNumberFormat::literal(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    // A double quote cannot stand inside quotes: it is escaped between quoted parts.
+    QStringList parts;
+    for (const QString &part : text.split(u'"'))
+        parts.append(part.isEmpty() ? QString() : u'"' + part + u'"');
+    return parts.join(QStringLiteral("\\\""));
+}
+
+QString XlsNumberFormat::fromPattern(const QString &pattern)
+{
+    QList<Section> sections;
+    for (const QString &text : splitSections(pattern))
+        sections.append(parseSection(text));
+    const Section &positive = sections.constFirst();
+    if (positive.blank)
+        return {};
+    const bool hasNegative = sections.size() > 1 && !sections.at(1).blank;
+    const bool hasZero = sections.size() > 2 && !sections.at(2).blank;
+    // With one section Excel adds the minus sign itself, but in front of everything, where
+    // the program puts it in front of the number (" ,0" shows -12 as " -12"); with more
+    // sections Excel adds none. So a negative section the program fills from the first gets
+    // one of its own, with the sign in its place, unless no text comes before the number.
+    QStringList codes{sectionCode(positive, false)};
+    if (hasNegative || hasZero || (positive.started && !positive.prefix.isEmpty()))
+        codes.append(hasNegative ? sectionCode(sections.at(1), false) : sectionCode(positive, true));
+    if (hasZero)
+        codes.append(sectionCode(sections.at(2), false));
+    return codes.join(u';');
+}
+
+QString XlsNumberFormat::fromDateFormat(const QString &format, QChar dateSeparator)
+{
+    QString code;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i).toLower();
+        if (c == u'd' || c == u'm' || c == u'y') {
+            // Longer runs mean the same as two letters (four for the year) to the program;
+            // to Excel "ddd" would be the name of the weekday.
+            const qsizetype n = runLength(format, i);
+            i += n;
+            if (c == u'y')
+                code += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            else
+                code += QString(n >= 2 ? 2 : 1, c);
+        } else {
+            code += escaped(c == u'/' ? dateSeparator : format.at(i));
+            ++i;
+        }
+    }
+    return code;
+}
+
+QString XlsNumberFormat::fromTimeFormat(const QString &format, QChar timeSeparator)
+{
+    QString code;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i).toLower();
+        if (c == u'h' || c == u'm' || c == u'n' || c == u's') {
+            const qsizetype n = runLength(format, i);
+            i += n;
+            // Excel reads "m" after an hour or before seconds as minutes: where times have it.
+            const QChar letter = c == u'n' ? u'm' : c;
+            code += QString(n >= 2 ? 2 : 1, letter);
+        } else {
+            code += escaped(c == u':' ? timeSeparator : format.at(i));
+            ++i;
+        }
+    }
+    return code;
+}

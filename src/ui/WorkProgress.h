@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+// The progress window of a long piece of work (an export): Qt's progress dialog over the
+// window, with "İptal", shown only when the work looks like taking more than half a
+// second. The work asks advance() now and then and stops when it says so.
+class WorkProgress
+{
+public:
+    WorkProgress(QWidget *window, const QString &label);
+    ~WorkProgress();
+    WorkProgress(const WorkProgress &) = delete;
+    WorkProgress &operator=(const WorkProgress &) = delete;
+
+    // Shows how far the work is; false once the user has pressed "İptal".
+    bool advance(qint64 done, qint64 total);
+
+private:
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+// Test seam: a step run on the progress dialog at every advance, whether or not the dialog
+// has appeared yet, to act on it as the user would (press "İptal"). It installs itself for
+// its lifetime.
+class ProgressScript
+{
+public:
+    using Step = std::function<void(QProgressDialog &dialog)>;
+
+    explicit ProgressScript(Step step);
+    ~ProgressScript();
+    ProgressScript(const ProgressScript &) = delete;
+    ProgressScript &operator=(const ProgressScript &) = delete;
+
+    // How many times the work reported its progress.
+    int advances() const;
+};

@@ -1,0 +1,227 @@
+// The "Excel'e Aktar >>" button's whole flow, headless: the save dialog through the
+// dialogs seam, the name's extension, replacing a file, the error box, and "İptal" in the
+// progress window through its seam.
+
+#include "ExportFixture.h"
+#include "GridExport.h"
+#include "WorkProgress.h"
+#include "XlsReadBack.h"
+
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+void writeText(const QString &file, const QByteArray &content)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray contentOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+using ExportFlowTest = ExpenseListFixture;
+
+// A grid of generated rows, long enough for many progress steps, and no database (a
+// test that limits the size of files must not meet the engine's writes).
+class LongExportFlowTest : public ::testing::Test
+{
+protected:
+    LongExportFlowTest() : rows(20000)
+    {
+        setUpMemoryColumns(grid);
+        grid.setRowSource(&rows);
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    MemoryRows rows;
+    DataGrid grid;
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+};
+
+TEST_F(ExportFlowTest, TheDialogAsksForAnXlsFileAndCancellingWritesNothing)
+{
+    const int rowsBefore = grid->rowCount();
+    EXPECT_FALSE(GridExport::exportToExcel(grid.get(), *grid));
+    ASSERT_EQ(dialogs.saveRequests().size(), 1);
+    const Dialogs::SaveRequest &request = dialogs.saveRequests().first();
+    EXPECT_EQ(request.filter, QStringLiteral("Microsoft Excel Belgesi (*.xls)"));
+    EXPECT_EQ(request.defaultSuffix, QStringLiteral("xls"));
+    EXPECT_EQ(request.caption, QString());
+    EXPECT_EQ(request.folder, QString());
+    EXPECT_EQ(request.fileName, QString());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
+    EXPECT_EQ(grid->rowCount(), rowsBefore);   // not even the rows were read
+}
+
+TEST_F(ExportFlowTest, TheSavedNameEndsInXls)
+{
+    struct Case
+    {
+        const char *chosen;
+        const char *saved;
+    };
+    const Case cases[] = {
+        {"rapor", "rapor.xls"},
+        {"rapor.xls", "rapor.xls"},
+        {"Rapor.XLS", "Rapor.XLS"},
+        {"rapor.csv", "rapor.xls"},
+        {"rapor.2024.txt", "rapor.2024.xls"},
+        {"rapor.", "rapor.xls"},
+        {".gizli", ".gizli.xls"},
+        {"klasör.v2/rapor", "klasör.v2/rapor.xls"},
+        {"C:\\Belgeler.2024\\Harcamalar", "C:\\Belgeler.2024\\Harcamalar.xls"},
+        {"C:\\Belgeler\\Harcamalar.xlsx", "C:\\Belgeler\\Harcamalar.xls"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GridExport::xlsFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.saved)) << c.chosen;
+
+    // Through the dialog: a typed name without extension and one with another extension.
+    for (const char *chosen : {"harcamalar", "özet.csv"}) {
+        dialogs.saveAs(path(QString::fromUtf8(chosen)));
+        EXPECT_TRUE(GridExport::exportToExcel(grid.get(), *grid));
+    }
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"harcamalar.xls", "özet.xls"}));
+    EXPECT_EQ(readXls(path(QStringLiteral("özet.xls"))).sheets.value(0).rows, 1 + 17 + 1);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(ExportFlowTest, AnExistingFileIsReplacedWithoutAQuestion)
+{
+    const QString target = path(QStringLiteral("rapor.xls"));
+    writeText(target, "eski dosya");
+    dialogs.saveAs(target);
+    EXPECT_TRUE(GridExport::exportToExcel(grid.get(), *grid));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(readXls(target).sheets.value(0).at(18, 0).number(), 17);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"rapor.xls"});
+}
+
+// A place where no file can be made: the standard error box names the file, nothing is
+// written, and the window's grid keeps its order, filter and row.
+TEST_F(ExportFlowTest, AFailedWriteShowsTheErrorBoxAndTheWindowStaysAsItWas)
+{
+    writeText(path(QStringLiteral("dosya")), "bir dosya");
+    grid->sortBy(1, Qt::AscendingOrder);
+    grid->setColumnFilter(3, QStringLiteral("TL"));
+    const int rows = grid->rowCount();
+    dialogs.saveAs(path(QStringLiteral("dosya/rapor")));
+    EXPECT_FALSE(GridExport::exportToExcel(grid.get(), *grid));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    const Dialogs::Message box = dialogs.last();
+    EXPECT_EQ(box.icon, Dialogs::Icon::Error);
+    EXPECT_EQ(box.caption, Dialogs::programTitle());
+    EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(path(QStringLiteral("dosya/rapor.xls"))))) << box.text.toStdString();
+    EXPECT_FALSE(box.details.isEmpty());
+    EXPECT_EQ(grid->sortColumn(), 1);
+    EXPECT_EQ(grid->columnFilter(3), QStringLiteral("TL"));
+    EXPECT_EQ(grid->rowCount(), rows);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"dosya"});
+    EXPECT_EQ(contentOf(path(QStringLiteral("dosya"))), QByteArray("bir dosya"));
+}
+
+// The disk fills up halfway (a file size limit stands in for it): the error box, and the
+// file saved before under that name is still there, whole.
+TEST_F(LongExportFlowTest, AFullDiskShowsTheErrorBoxAndKeepsTheOldFile)
+{
+    DataGrid &g = grid;
+    const QString target = path(QStringLiteral("rapor.xls"));
+    writeText(target, "eski dosya");
+    dialogs.saveAs(target);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = GridExport::exportToExcel(&g, g);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("disk dolu olabilir"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(contentOf(target), QByteArray("eski dosya"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"rapor.xls"});
+}
+
+// "İptal" pressed in the progress window while the file is being written: no file, no
+// box, and the file saved before under that name untouched.
+TEST_F(LongExportFlowTest, CancellingTheProgressLeavesNoFileAndKeepsTheOldOne)
+{
+    DataGrid &g = grid;
+    const QString target = path(QStringLiteral("rapor.xls"));
+    writeText(target, "eski dosya");
+    dialogs.saveAs(target);
+    QString label;
+    QString button;
+    Qt::WindowModality modality = Qt::NonModal;
+    int shownAfter = 0;
+    ProgressScript script([&](QProgressDialog &dialog) {
+        label = dialog.labelText();
+        modality = dialog.windowModality();
+        shownAfter = dialog.minimumDuration();
+        auto *cancel = dialog.findChild<QPushButton *>();
+        ASSERT_NE(cancel, nullptr);
+        button = cancel->text();
+        // Well into the rows, when the file is being written.
+        if (dialog.value() >= 700)
+            cancel->click();
+    });
+    EXPECT_FALSE(GridExport::exportToExcel(&g, g));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_GT(script.advances(), 10);
+    EXPECT_EQ(label, QStringLiteral("Excel dosyası yazılıyor..."));
+    EXPECT_EQ(button, QStringLiteral("İptal"));
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_EQ(shownAfter, 500);
+    EXPECT_EQ(contentOf(target), QByteArray("eski dosya"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"rapor.xls"});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The progress window lets queued work run; a grid re-read or re-sorted meanwhile would
+// mix two tables in one file, so there is no file and the error box says why.
+TEST_F(LongExportFlowTest, AGridThatChangesDuringTheExportIsNotWritten)
+{
+    dialogs.saveAs(path(QStringLiteral("rapor")));
+    bool sorted = false;
+    ProgressScript script([&](QProgressDialog &dialog) {
+        if (dialog.value() >= 300 && !sorted) {
+            sorted = true;
+            grid.sortBy(0, Qt::DescendingOrder);
+        }
+    });
+    EXPECT_FALSE(GridExport::exportToExcel(&grid, grid));
+    EXPECT_TRUE(sorted);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("değişti"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
+
+TEST_F(LongExportFlowTest, AnExportRunToItsEndReportsItsProgressToTheEnd)
+{
+    DataGrid &g = grid;
+    int last = -1;
+    ProgressScript script([&](QProgressDialog &dialog) { last = dialog.value(); });
+    dialogs.saveAs(path(QStringLiteral("rapor")));
+    EXPECT_TRUE(GridExport::exportToExcel(&g, g));
+    EXPECT_EQ(last, 1000);
+    EXPECT_EQ(readXls(path(QStringLiteral("rapor.xls")), 1).sheets.value(0).rows, 1 + 20000 + 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
