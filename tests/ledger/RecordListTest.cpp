@@ -7,8 +7,10 @@
 #include "Formats.h"
 #include "GridModel.h"
 #include "LookupComboEditor.h"
+#include "XlsReadBack.h"
 
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <QDate>
 #include <QPushButton>
@@ -236,6 +238,29 @@ TEST_P(RecordListTest, KopyalaAndDuzenleOpenTheCardOnTheSelectedRecord)
         [&](ModalScript &script) { script.then(readAndSave).then(readAndSave).then(readAndSave); });
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci"), QStringLiteral("Birinci")}));
     EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID = 7 and ACIKLAMA = 'Birinci'")), 2);
+}
+
+// "Excel'e Aktar >>" saves what the grid shows: its captions, its rows, its footer.
+TEST_P(RecordListTest, ExcelExportSavesTheGridAsShown)
+{
+    monthAroundToday();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("liste.xls"));
+    dialogs.saveAs(folder.filePath(QStringLiteral("liste")));
+    runList(kind(), [](RecordList &list) { list.cxButton26->click(); });
+    ASSERT_EQ(dialogs.saveRequests().size(), 1);
+    EXPECT_EQ(dialogs.saveRequests().first().filter, QStringLiteral("Microsoft Excel Belgesi (*.xls)"));
+    const ReadBook book = readXls(file);
+    ASSERT_EQ(book.sheets.size(), 1);
+    const ReadSheet &sheet = book.sheets.first();
+    const QStringList captions = sheet.texts(0);
+    EXPECT_EQ(captions.first(), QStringLiteral("Tarih"));
+    EXPECT_EQ(captions.size(), 10);
+    EXPECT_EQ(sheet.rows, 4) << "captions, two records, footer";
+    const int amount = kind().card.kind == LedgerKind::Expense ? 2 : 3;
+    EXPECT_EQ(sheet.at(3, amount).kind, QStringLiteral("number"));
+    EXPECT_DOUBLE_EQ(sheet.at(3, amount).number(), 1234.75);
+    EXPECT_EQ(sheet.at(1, 0).kind, QStringLiteral("date"));
 }
 
 TEST_P(RecordListTest, EscapeAndKapatCloseAndLeaveNothingOpen)
