@@ -145,8 +145,9 @@ TFrm_Taksit_Giris::TFrm_Taksit_Giris(QWidget *parent)
     inputGrid->setCaptionWidth(106);
     addInputRows();
 
-    m_preview = new ScheduleRowSource(this);
     previewGrid = new DataGrid(this);
+    // Made after the grid, so that it outlives the grid when the window is freed.
+    m_preview = new ScheduleRowSource(this);
     previewGrid->setObjectName(QStringLiteral("previewGrid"));
     previewGrid->setColumns({
         GridColumn{.caption = QStringLiteral("Vade Tarihi"), .fieldName = QStringLiteral("VADE_TARIHI"), .width = 100},

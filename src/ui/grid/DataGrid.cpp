@@ -201,6 +201,10 @@ void DataGrid::setRowSource(GridRowSource *source)
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
+    // A source freed before the grid leaves it showing nothing. Connected before the model
+    // hears of the source, so that the model's reset on that news finds none here either.
+    if (source)
+        connect(source, &QObject::destroyed, this, [this] { m_source = nullptr; });
     m_search.clear();
     m_model->setRowSource(source);
     if (m_ownSource && m_ownSource.get() != source) {
