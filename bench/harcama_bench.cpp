@@ -3,10 +3,12 @@
 //   harcama-bench startup [--runs N]
 //   harcama-bench grid_scroll [--rows N]
 //   harcama-bench card_copy [--rows N]
+//   harcama-bench instalments [--rows N] [--instalments N]
 
 #include "AppError.h"
 #include "CardCopyBench.h"
 #include "GridScrollBench.h"
+#include "InstalmentsBench.h"
 #include "ListOpenBench.h"
 #include "StartupBench.h"
 
@@ -89,6 +91,22 @@ int optionValue(const QStringList &args, const QString &name, int fallback)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
+// A plan of 360 instalments (thirty years, monthly) saved into a ledger of a hundred
+// thousand records unless told otherwise.
+int runInstalments(const QStringList &args)
+{
+    QTemporaryDir dir;
+    const InstalmentsFigures f = benchInstalments(optionValue(args, QStringLiteral("--rows"), 100000),
+                                                  optionValue(args, QStringLiteral("--instalments"), 360), dir.path());
+    QTextStream(stdout) << QStringLiteral("instalments rows=%1 instalments=%2 program_ms=%3 raw_ms=%4 ratio=%5\n")
+                               .arg(f.rows)
+                               .arg(f.instalments)
+                               .arg(f.programMs, 0, 'f', 2)
+                               .arg(f.rawMs, 0, 'f', 2)
+                               .arg(f.programMs / f.rawMs, 0, 'f', 2);
+    return 0;
+}
+
 // The ledger sizes to measure: the one --rows names, or a hundred thousand and a million.
 QList<int> ledgerSizes(const QStringList &args)
 {
@@ -106,7 +124,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | instalments [--rows N] [--instalments N]\n");
         return 2;
     }
     try {
@@ -116,6 +134,8 @@ int main(int argc, char *argv[])
             return runGridScroll(ledgerSizes(args));
         if (args.first() == QLatin1String("card_copy"))
             return runCardCopy(ledgerSizes(args));
+        if (args.first() == QLatin1String("instalments"))
+            return runInstalments(args);
         if (args.first() == QLatin1String("startup"))
             return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));
     } catch (const AppError &e) {
