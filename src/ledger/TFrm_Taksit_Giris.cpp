@@ -132,7 +132,7 @@ QPushButton *makeBarButton(const QString &text, const char *name, QWidget *paren
 } // namespace
 
 TFrm_Taksit_Giris::TFrm_Taksit_Giris(QWidget *parent)
-    : FixedDialog(QStringLiteral("Taksit Girişi"), QSize(720, 440), parent), m_mode(instalmentMode)
+    : FixedDialog(QStringLiteral("Taksit Girişi"), QSize(720, 410), parent), m_mode(instalmentMode)
 {
     setObjectName(QStringLiteral("Frm_Taksit_Giris"));
     Tbl_Taksit = new MemDataSet(QStringLiteral("Tbl_Taksit"), this);
