@@ -20,7 +20,9 @@ using namespace Firebird;
 
 namespace {
 
-constexpr int Runs = 7;
+// Each run is a few milliseconds; many of them let the best of each side stand out from
+// what other processes on the machine do meanwhile.
+constexpr int Runs = 25;
 const QDate TransactionDate(2026, 3, 1);
 const QDate FirstDue(2026, 3, 15);
 constexpr qint64 TotalCents = 3600000;   // 36.000,00

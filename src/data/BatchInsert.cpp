@@ -85,22 +85,31 @@ void BatchInsert::writeRows(Transaction &transaction, qint64 firstKey)
 {
     Statement insert;
     insert.prepare(transaction.connection(), transaction, insertSql());
-    // Parameter name -> index into a row's values; -1 for the key.
-    QHash<QString, int> index;
-    index.insert(m_keyField.toUpper(), -1);
-    for (int i = 0; i < m_columns.size(); ++i)
-        index.insert(m_columns.at(i).toUpper(), i);
+    // What each parameter marker takes: the key, the group number or a column's value.
+    constexpr int Key = -1;
+    constexpr int Group = -2;
+    std::vector<int> source;
+    for (const QString &name : insert.markerNames()) {
+        int column = Key;
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                column = i == m_groupColumn ? Group : i;
+        source.push_back(column);
+    }
+    // The message keeps its values between executions: a value equal to the previous
+    // row's is not written again (the records of a plan share most of theirs).
+    const std::vector<QVariant> *previous = nullptr;
     for (size_t row = 0; row < m_rows.size(); ++row) {
         const std::vector<QVariant> &values = m_rows[row];
-        const qint64 key = firstKey + static_cast<qint64>(row);
-        insert.bind(transaction, [&](const QString &name) -> QVariant {
-            const int i = index.value(name, -2);
-            if (i == -1)
-                return key;
-            if (i == m_groupColumn)
-                return firstKey;
-            return i >= 0 ? values[static_cast<size_t>(i)] : QVariant();
-        });
+        for (size_t marker = 0; marker < source.size(); ++marker) {
+            const int column = source[marker];
+            const int m = static_cast<int>(marker);
+            if (column == Key)
+                insert.bindMarker(transaction, m, firstKey + static_cast<qint64>(row));
+            else if (column == Group ? !previous : !previous || (*previous)[column] != values[column])
+                insert.bindMarker(transaction, m, column == Group ? QVariant(firstKey) : values[column]);
+        }
         insert.execute(transaction);
+        previous = &values;
     }
 }
