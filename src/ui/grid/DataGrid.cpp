@@ -119,6 +119,8 @@ DataGrid::~DataGrid()
 {
     // Neither the model nor this grid may hear from a source that goes away with it.
     disconnect(m_model, nullptr, this, nullptr);
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
     m_model->setRowSource(nullptr);
 }
 
