@@ -297,10 +297,10 @@ void TFrm_Taksit_Giris::FormShow()
     inputGrid->focusRow(inputGrid->rowOf(QStringLiteral("TARIH")));
 }
 
+// The input record goes with the window.
 void TFrm_Taksit_Giris::FormClose()
 {
     instalmentMode = 0;
-    Tbl_Taksit->close();
 }
 
 void TFrm_Taksit_Giris::warn(const QString &text, const QString &field)

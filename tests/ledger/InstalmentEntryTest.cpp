@@ -2,6 +2,7 @@
 // "Kaydet" writes (read back through a connection of its own), its refusals, and a save
 // that fails half-way.
 
+#include "BoundEditor.h"
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "LedgerWindowFixture.h"
@@ -144,6 +145,17 @@ TEST_P(InstalmentEntryModes, ShowsTheRowsOfItsModeWithTodayAndThirtyDaysAndTheFo
             EXPECT_EQ(grid->caption(row), captions.at(row)) << row;
         EXPECT_TRUE(grid->isCategory(0));
         EXPECT_TRUE(grid->isCategory(9));
+        const QStringList editors = {
+            {}, QStringLiteral("DateEditor"), QStringLiteral("CurrencyEditor"), QStringLiteral("TextComboEditor"),
+            QStringLiteral("LookupComboEditor"), QStringLiteral("DateEditor"), QStringLiteral("SpinEditor"),
+            QStringLiteral("SpinEditor"), QStringLiteral("SpinEditor"), {}, QStringLiteral("TextEditor"),
+            QStringLiteral("LookupComboEditor"), QStringLiteral("LookupComboEditor"), QStringLiteral("LookupComboEditor"),
+            QStringLiteral("LookupComboEditor"), QStringLiteral("LookupComboEditor"), QStringLiteral("TextEditor")};
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (!grid->isCategory(row))
+                EXPECT_EQ(QString::fromLatin1(grid->editor(row)->widget()->metaObject()->className()), editors.at(row)) << row;
+        EXPECT_EQ(window.editorOf(QStringLiteral("TUTAR"))->property("alignment").toInt() & Qt::AlignHorizontal_Mask,
+                  int(Qt::AlignLeft));
         for (const QString &field : kind().ownRows)
             EXPECT_TRUE(grid->isRowVisible(rowOf(window, field))) << field.toStdString();
         for (const QString &field : kind().otherRows)
