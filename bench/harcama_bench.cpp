@@ -5,10 +5,12 @@
 //   harcama-bench grid_scroll [--rows N]
 //   harcama-bench card_copy [--rows N]
 //   harcama-bench xls_export [--rows N] [--out FILE]
+//   harcama-bench instalments [--rows N] [--instalments N]
 
 #include "AppError.h"
 #include "CardCopyBench.h"
 #include "GridScrollBench.h"
+#include "InstalmentsBench.h"
 #include "ListOpenBench.h"
 #include "ListWindowBench.h"
 #include "StartupBench.h"
@@ -129,6 +131,22 @@ int optionValue(const QStringList &args, const QString &name, int fallback)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
+// A plan of 360 instalments (thirty years, monthly) saved into a ledger of a hundred
+// thousand records unless told otherwise.
+int runInstalments(const QStringList &args)
+{
+    QTemporaryDir dir;
+    const InstalmentsFigures f = benchInstalments(optionValue(args, QStringLiteral("--rows"), 100000),
+                                                  optionValue(args, QStringLiteral("--instalments"), 360), dir.path());
+    QTextStream(stdout) << QStringLiteral("instalments rows=%1 instalments=%2 program_ms=%3 raw_ms=%4 ratio=%5\n")
+                               .arg(f.rows)
+                               .arg(f.instalments)
+                               .arg(f.programMs, 0, 'f', 2)
+                               .arg(f.rawMs, 0, 'f', 2)
+                               .arg(f.programMs / f.rawMs, 0, 'f', 2);
+    return 0;
+}
+
 // The ledger sizes to measure: the one --rows names, or a hundred thousand and a million.
 QList<int> ledgerSizes(const QStringList &args)
 {
@@ -146,7 +164,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N]\n");
         return 2;
     }
     try {
@@ -163,6 +181,8 @@ int main(int argc, char *argv[])
             return runXlsExport(optionValue(args, QStringLiteral("--rows"), 65536),
                                 out >= 0 && out + 1 < args.size() ? args.at(out + 1) : QString());
         }
+        if (args.first() == QLatin1String("instalments"))
+            return runInstalments(args);
         if (args.first() == QLatin1String("startup"))
             return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));
     } catch (const AppError &e) {

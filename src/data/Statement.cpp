@@ -139,6 +139,11 @@ void Statement::bind(Transaction &transaction, const std::function<QVariant(cons
         writeParam(transaction, i, valueFor(m_markerNames.at(i)));
 }
 
+void Statement::bindMarker(Transaction &transaction, int marker, const QVariant &value)
+{
+    writeParam(transaction, marker, value);
+}
+
 void Statement::writeParam(Transaction &transaction, int index, const QVariant &input)
 {
     const FieldInfo &info = m_paramInfo.at(index);

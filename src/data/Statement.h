@@ -43,6 +43,11 @@ public:
 
     // Fills the input message: valueFor(name) gives each parameter's value.
     void bind(Transaction &transaction, const std::function<QVariant(const QString &upperName)> &valueFor);
+    // The parameter markers in the order they stand in the text, upper-cased (a name used
+    // twice stands twice), and one marker's value. The message keeps what it was given
+    // from one execution to the next.
+    const QStringList &markerNames() const { return m_markerNames; }
+    void bindMarker(Transaction &transaction, int marker, const QVariant &value);
 
     bool hasCursor() const { return m_hasCursor; }
     // Runs a statement without a cursor; returns the number of rows it changed.

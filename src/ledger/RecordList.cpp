@@ -11,6 +11,7 @@
 #include "LookupComboEditor.h"
 #include "PlatformServices.h"
 #include "RightsCheck.h"
+#include "TFrm_Taksit_Giris.h"
 #include "TFrm_DataModule.h"
 #include "TitleStrip.h"
 #include "WindowPlacement.h"
@@ -166,8 +167,6 @@ QWidget *RecordList::buildButtonBar()
     buttons->setSpacing(4);
     for (QPushButton *b : {cxButton7, cxButton36, cxButton2, cxButton4, cxButton3, cxButton26})
         buttons->addWidget(b);
-    // The instalment entry is wired as it arrives.
-    cxButton3->setEnabled(false);
     buttons->addStretch();
     return bar;
 }
@@ -316,10 +315,11 @@ void RecordList::deleteGroup(const QString &group)
     scratch.transaction().commitRetaining();
 }
 
-// "Taksit Ekle": checks no right, as the instalment entry writes what the user enters
-// there in one plan.
+// "Taksit Ekle": the instalment entry for this list's records; it re-reads the list
+// itself after it saves. No right is checked here.
 void RecordList::cxButton3Click()
 {
+    openInstalmentEntry(m_description.kind);
 }
 
 // "Excel'e Aktar >>": the grid as shown, every row of it, as an .xls file.

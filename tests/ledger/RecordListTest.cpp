@@ -7,6 +7,8 @@
 #include "Formats.h"
 #include "GridModel.h"
 #include "LookupComboEditor.h"
+#include "Money.h"
+#include "TFrm_Taksit_Giris.h"
 #include "XlsReadBack.h"
 
 #include <QTableView>
@@ -261,6 +263,38 @@ TEST_P(RecordListTest, ExcelExportSavesTheGridAsShown)
     EXPECT_EQ(sheet.at(3, amount).kind, QStringLiteral("number"));
     EXPECT_DOUBLE_EQ(sheet.at(3, amount).number(), 1234.75);
     EXPECT_EQ(sheet.at(1, 0).kind, QStringLiteral("date"));
+}
+
+// "Taksit Ekle" checks no right; the plan's records show as soon as the window closes,
+// and deleting one of them with both questions answered Yes removes the whole plan.
+TEST_P(RecordListTest, TaksitEkleNeedsNoRightAndItsPlanIsListedAndDeletedWhole)
+{
+    withoutRight(QStringLiteral("EKLE"));
+    runList(
+        kind(),
+        [this](RecordList &list) {
+            list.cxButton3->click();
+            EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")).size(), 3);
+            EXPECT_EQ(list.cxGrid1->footerText(list.cxGrid1->columnIndex(kind().amountColumn)), QStringLiteral("100,00"));
+            dialogs.answer(Dialogs::Yes);
+            dialogs.answer(Dialogs::Yes);
+            list.cxButton4->click();
+            EXPECT_TRUE(shownColumn(list, QStringLiteral("ACIKLAMA")).isEmpty());
+        },
+        [this](ModalScript &script) {
+            script.then([this](QDialog &window) {
+                auto &entry = static_cast<TFrm_Taksit_Giris &>(window);
+                EXPECT_EQ(instalmentMode, kind().card.kind == LedgerKind::Expense ? 1 : 2);
+                entry.Tbl_Taksit->edit();
+                entry.Tbl_Taksit->field(QStringLiteral("TUTAR")).setValue(QVariant::fromValue(Money::fromRaw(1000000)));
+                entry.Tbl_Taksit->field(QStringLiteral("TAKSIT_ADET")).setValue(3);
+                entry.Tbl_Taksit->field(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Taksitli"));
+                entry.Tbl_Taksit->post();
+                entry.cxButton1->click();
+            });
+        });
+    EXPECT_EQ(instalmentMode, 0);
+    EXPECT_EQ(outsideCount(kind().card.table), 0);
 }
 
 TEST_P(RecordListTest, EscapeAndKapatCloseAndLeaveNothingOpen)

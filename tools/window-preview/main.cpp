@@ -4,8 +4,9 @@
 // would, and opens one window modally. The windows: harcama-karti, tahsilat-karti (on the
 // record with the key, or on a new record as the list's "Yeni" prepares it), and the
 // lookup editors harcama-birimi, harcama-turu, harcama-alt-turu, odeme-araci,
-// tahsilat-birimi, tahsilat-turu. What the window posts is rolled back at the end unless
-// the window saved it.
+// tahsilat-birimi, tahsilat-turu, and the instalment entry in either mode,
+// taksit-giris-harcama and taksit-giris-tahsilat. What the window posts is rolled back at
+// the end unless the window saved it.
 
 #include "CardPreparation.h"
 #include "DataError.h"
@@ -18,6 +19,7 @@
 #include "TFrm_DataModule_Firma.h"
 #include "TFrm_Harcama_Kart.h"
 #include "TFrm_Tahsilat_Kart.h"
+#include "TFrm_Taksit_Giris.h"
 #include "WindowOpener.h"
 
 #include <QMap>
@@ -40,7 +42,7 @@ int usage()
 {
     std::fputs("kullanım: harcama-preview <veri tabanı klasörü> <pencere> [kayıt no]\n"
                "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
-               "            odeme-araci tahsilat-birimi tahsilat-turu\n",
+               "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n",
                stderr);
     return 2;
 }
@@ -68,6 +70,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("odeme-araci"), [] { WindowOpener::openModal(Frm_OdemeAraci); }},
         {QStringLiteral("tahsilat-birimi"), [] { WindowOpener::openModal(Frm_TahsilatBirimi); }},
         {QStringLiteral("tahsilat-turu"), [] { WindowOpener::openModal(Frm_TahsilatTuru); }},
+        {QStringLiteral("taksit-giris-harcama"), [] { openInstalmentEntry(LedgerKind::Expense); }},
+        {QStringLiteral("taksit-giris-tahsilat"), [] { openInstalmentEntry(LedgerKind::Collection); }},
     };
     if (!windows.contains(window))
         return usage();

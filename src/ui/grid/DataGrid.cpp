@@ -119,6 +119,8 @@ DataGrid::~DataGrid()
 {
     // Neither the model nor this grid may hear from a source that goes away with it.
     disconnect(m_model, nullptr, this, nullptr);
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
     m_model->setRowSource(nullptr);
 }
 
@@ -201,6 +203,10 @@ void DataGrid::setRowSource(GridRowSource *source)
     if (m_source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
+    // A source freed before the grid leaves it showing nothing. Connected before the model
+    // hears of the source, so that the model's reset on that news finds none here either.
+    if (source)
+        connect(source, &QObject::destroyed, this, [this] { m_source = nullptr; });
     m_search.clear();
     m_model->setRowSource(source);
     if (m_ownSource && m_ownSource.get() != source) {

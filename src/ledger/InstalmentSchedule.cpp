@@ -1,0 +1,92 @@
+#include "InstalmentSchedule.h"
+
+#include <algorithm>
+
+namespace InstalmentSchedule {
+
+QDate earliestDate()
+{
+    return QDate(1, 1, 1);
+}
+
+QDate latestDate()
+{
+    return QDate(9999, 12, 31);
+}
+
+Money instalmentAmount(Money total, qint64 count)
+{
+    // In ten-thousandths: one cent is 100 of them.
+    constexpr qint64 PerCent = Money::Scale / 100;
+    const qint64 divisor = count * PerCent;
+    const qint64 magnitude = total.raw() < 0 ? -total.raw() : total.raw();
+    qint64 cents = magnitude / divisor;
+    const qint64 rest = magnitude % divisor;
+    // A rest of exactly half a cent goes to the even cent.
+    if (rest > divisor - rest || (rest == divisor - rest && cents % 2 != 0))
+        ++cents;
+    return Money::fromRaw((total.raw() < 0 ? -cents : cents) * PerCent);
+}
+
+namespace {
+
+// Day `day` of the month, or the month's last day when it has fewer.
+QDate dayOfMonth(int year, int month, qint64 day)
+{
+    const QDate first(year, month, 1);
+    return first.addDays(std::min<qint64>(day, first.daysInMonth()) - 1);
+}
+
+bool inRange(qint64 julianDay)
+{
+    return julianDay >= earliestDate().toJulianDay() && julianDay <= latestDate().toJulianDay();
+}
+
+} // namespace
+
+Result compute(const Input &input)
+{
+    if (input.count < 1)
+        return {Stop::CountBelowOne, {}};
+    if (input.total.isZero())
+        return {Stop::ZeroAmount, {}};
+    if (input.firstDue.isNull() || !input.firstDue.isValid())
+        return {Stop::NoFirstDueDate, {}};
+    if (input.count > MaxCount)
+        return {Stop::TooManyInstalments, {}};
+    if (!inRange(input.firstDue.toJulianDay()))
+        return {Stop::DateOutOfRange, {}};
+
+    const Money amount = instalmentAmount(input.total, input.count);
+    const Money last = input.total - amount * (input.count - 1);
+
+    Result result;
+    result.rows.reserve(static_cast<qsizetype>(input.count));
+    QDate due = input.firstDue;
+    // The month counter moves on by itself: a day clamped to a short month does not
+    // shorten the months after it.
+    int year = due.year();
+    int month = due.month();
+    for (qint64 i = 1; i <= input.count; ++i) {
+        result.rows.append({due, i == input.count ? last : amount});
+        if (i == input.count)
+            break;
+        if (input.dayOfMonth > 0) {
+            if (++month == 13) {
+                month = 1;
+                ++year;
+            }
+            if (year > latestDate().year())
+                return {Stop::DateOutOfRange, {}};
+            due = dayOfMonth(year, month, input.dayOfMonth);
+        } else if (input.dayOfMonth == 0) {
+            qint64 next;
+            if (__builtin_add_overflow(due.toJulianDay(), input.interval, &next) || !inRange(next))
+                return {Stop::DateOutOfRange, {}};
+            due = QDate::fromJulianDay(next);
+        }
+    }
+    return result;
+}
+
+} // namespace InstalmentSchedule
