@@ -4,6 +4,7 @@
 #include "DatabaseSettings.h"
 #include "DatabaseSetup.h"
 #include "TFrm_DataModule.h"
+#include "TFrm_Harcama_Liste.h"
 
 #include <QDir>
 
@@ -36,20 +37,5 @@ void openBenchExpenseList(TFrm_DataModule &module)
 
 void setUpBenchExpenseGrid(DataGrid &grid)
 {
-    const auto column = [](const char *caption, const char *field, int width) {
-        return GridColumn{.caption = QString::fromUtf8(caption), .fieldName = QString::fromUtf8(field), .width = width};
-    };
-    QList<GridColumn> columns = {
-        column("Tarih", "TARIH", 80), column("Açıklama", "ACIKLAMA", 174), column("Harcama", "HARCAMA", 85),
-        column("Para Birimi", "PARA_BIRIMI", 54), column("Harcama Birimi", "HARCAMA_BIRIMI", 150),
-        column("Harcama Türü", "HARCAMA_TURU", 150), column("Harcama Alt Türü", "HARCAMA_ALT_TURU", 150),
-        column("Ödeme Aracı", "ODEME_ARACI", 120), column("Ödeme Tarihi", "ODEME_TARIHI", 79),
-        column("Ödendi", "ODENDI", 39),
-    };
-    columns.last().checkBox = true;
-    grid.setColumns(columns);
-    grid.setSummaries({
-        {.column = 2, .kind = GridSummary::Kind::Sum, .pattern = QStringLiteral(",0.00")},
-        {.column = 0, .kind = GridSummary::Kind::Count, .pattern = QStringLiteral(" ,0")},
-    });
+    RecordList::setUpGrid(grid, expenseListDescription());
 }

@@ -117,6 +117,28 @@ NumberFormat::NumberFormat(const QString &pattern)
     m_sections.push_back(parseSection(current));
 }
 
+std::vector<NumberFormat::Shape> NumberFormat::shapes() const
+{
+    std::vector<Shape> shapes;
+    for (const Section &section : m_sections) {
+        Shape shape;
+        shape.integerPlaces = section.integerPlaces;
+        shape.fractionPlaces = section.fractionPlaces;
+        shape.minIntegerDigits = section.minIntegerDigits;
+        shape.minFractionDigits = section.minFractionDigits;
+        shape.grouping = section.grouping;
+        shape.blank = section.blank;
+        for (const Token &token : section.tokens) {
+            if (token.kind != Token::Literal)
+                shape.showsNumber = true;
+            else
+                (shape.showsNumber ? shape.suffix : shape.prefix) += token.text;
+        }
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
+
 NumberFormat::Section NumberFormat::parseSection(const QString &text)
 {
     Section section;

@@ -42,6 +42,23 @@ public:
 
     QString format(const ExactDecimal &value, QChar decimalSeparator, QChar thousandSeparator) const;
 
+    // What one section shows, for writing the pattern in another notation (a spreadsheet's
+    // format codes): its text before and after the number (text between digits counted
+    // after it) and its digits.
+    struct Shape {
+        QString prefix;
+        QString suffix;
+        int integerPlaces = 0;
+        int fractionPlaces = 0;
+        int minIntegerDigits = 0;
+        int minFractionDigits = 0;
+        bool grouping = false;
+        bool showsNumber = false;   // it has a digit placeholder or a decimal point
+        bool blank = true;          // nothing between the semicolons
+    };
+    // One to three, as the pattern has them.
+    std::vector<Shape> shapes() const;
+
 private:
     struct Token {
         enum Kind { Literal, IntegerDigit, DecimalPoint, FractionDigit } kind;

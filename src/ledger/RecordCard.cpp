@@ -1,5 +1,6 @@
 #include "RecordCard.h"
 
+#include "ButtonBar.h"
 #include "CheckEditor.h"
 #include "CurrencyEditor.h"
 #include "DataSet.h"
@@ -25,20 +26,6 @@ constexpr int kRowHeight = 25;
 constexpr int kDateWidth = 100;
 constexpr int kAmountWidth = 130;
 constexpr int kCurrencyWidth = 70;
-
-QPushButton *makeBarButton(const QString &text, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setMinimumSize(80, kRowHeight);
-    // Enter moves the focus on; it never presses a button.
-    button->setAutoDefault(false);
-    // Reached by Tab and Enter, but a click leaves the focus where it is: the text being
-    // typed is then still pending when the button acts, so a refused text stops the save
-    // instead of being dropped on the way to the button.
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
 
 bool standsBeside(const CardField &field)
 {
@@ -189,20 +176,7 @@ void RecordCard::buildLayout()
         l->addStretch();
 
     // The bar along the bottom: "Yeni" at the left, "Kaydet" and "İptal" at the right.
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("bar"));
-    bar->setFrameShape(QFrame::StyledPanel);
-    bar->setAutoFillBackground(true);
-    QPalette shade = bar->palette();
-    shade.setColor(QPalette::Window, shade.color(QPalette::Window).darker(106));
-    bar->setPalette(shade);
-    auto *buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(6, 5, 6, 5);
-    buttons->setSpacing(6);
-    buttons->addWidget(bt_yeni);
-    buttons->addStretch();
-    buttons->addWidget(bt_kaydet);
-    buttons->addWidget(cxButton8);
+    QFrame *bar = makeButtonBar(this, bt_yeni, {bt_kaydet, cxButton8});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -57,13 +57,7 @@ RecordList::RecordList(const ListDescription &description, QWidget *parent)
 
     cxGrid1 = new DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setReadOnly(true);
-    cxGrid1->setHeaderHeight(23);
-    cxGrid1->setSortingEnabled(true);
-    cxGrid1->setIncrementalSearch(true);
-    cxGrid1->setCellHints(true);
-    cxGrid1->setColumns(description.columns);
-    cxGrid1->setSummaries(description.summaries);
+    setUpGrid(*cxGrid1, description);
     cxGrid1->setDataSet(&list());
     ErrorGuard::connect(cxGrid1, &DataGrid::rowDoubleClicked, this, [this] { cxButton2Click(); });
 
@@ -84,6 +78,17 @@ RecordList::~RecordList() = default;
 DataSet &RecordList::list() const
 {
     return listDataSet(m_description.kind);
+}
+
+void RecordList::setUpGrid(DataGrid &grid, const ListDescription &description)
+{
+    grid.setReadOnly(true);
+    grid.setHeaderHeight(23);
+    grid.setSortingEnabled(true);
+    grid.setIncrementalSearch(true);
+    grid.setCellHints(true);
+    grid.setColumns(description.columns);
+    grid.setSummaries(description.summaries);
 }
 
 QWidget *RecordList::buildFilterPanel()

@@ -81,6 +81,10 @@ public:
 
     DataSet &list() const;
 
+    // A grid set up as the list shows its rows (for the benchmarks and the export's tests,
+    // which show the same grid without the window).
+    static void setUpGrid(DataGrid &grid, const ListDescription &description);
+
 protected:
     void placeWindow() override;
 

@@ -7,9 +7,7 @@
 
 TFrm_Harcama_Liste *Frm_Harcama_Liste = nullptr;
 
-namespace {
-
-ListDescription expenseList()
+ListDescription expenseListDescription()
 {
     using namespace ListColumns;
     return {
@@ -43,10 +41,8 @@ ListDescription expenseList()
     };
 }
 
-} // namespace
-
 TFrm_Harcama_Liste::TFrm_Harcama_Liste(QWidget *parent)
-    : RecordList(expenseList(), parent)
+    : RecordList(expenseListDescription(), parent)
 {
     setObjectName(QStringLiteral("Frm_Harcama_Liste"));
 }

@@ -10,4 +10,7 @@ public:
     explicit TFrm_Harcama_Liste(QWidget *parent = nullptr);
 };
 
+// What the list shows and how, for those who show its grid without the window.
+ListDescription expenseListDescription();
+
 extern TFrm_Harcama_Liste *Frm_Harcama_Liste;

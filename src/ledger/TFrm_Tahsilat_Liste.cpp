@@ -27,7 +27,9 @@ QStringList collectionListSql()
     };
 }
 
-ListDescription collectionList()
+} // namespace
+
+ListDescription collectionListDescription()
 {
     using namespace ListColumns;
     return {
@@ -62,10 +64,8 @@ ListDescription collectionList()
     };
 }
 
-} // namespace
-
 TFrm_Tahsilat_Liste::TFrm_Tahsilat_Liste(QWidget *parent)
-    : RecordList(collectionList(), parent)
+    : RecordList(collectionListDescription(), parent)
 {
     setObjectName(QStringLiteral("Frm_Tahsilat_Liste"));
 }

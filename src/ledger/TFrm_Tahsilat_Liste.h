@@ -10,4 +10,7 @@ public:
     explicit TFrm_Tahsilat_Liste(QWidget *parent = nullptr);
 };
 
+// What the list shows and how, for those who show its grid without the window.
+ListDescription collectionListDescription();
+
 extern TFrm_Tahsilat_Liste *Frm_Tahsilat_Liste;

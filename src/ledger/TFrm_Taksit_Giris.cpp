@@ -1,5 +1,6 @@
 #include "TFrm_Taksit_Giris.h"
 
+#include "ButtonBar.h"
 #include "BatchInsert.h"
 #include "CurrencyEditor.h"
 #include "DataError.h"
@@ -114,20 +115,6 @@ const QList<DataSet TFrm_DataModule::*> LookupLists = {
 
 const QString AmountPattern = QStringLiteral(",0.00 ;-,0.00 ");
 const QColor AlternateRowColor(239, 239, 239);
-constexpr int ButtonHeight = 25;
-
-QPushButton *makeBarButton(const QString &text, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setMinimumSize(90, ButtonHeight);
-    // Enter moves through the input rows; it never presses a button.
-    button->setAutoDefault(false);
-    // A click leaves the focus where it is, so that a value still being typed is written
-    // (or refused) before the button acts on it.
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
 
 } // namespace
 
@@ -168,9 +155,9 @@ TFrm_Taksit_Giris::TFrm_Taksit_Giris(QWidget *parent)
     previewGrid->setEnterMovesToNextCell(true);
     previewGrid->setRowSource(m_preview);
 
-    cxButton3 = makeBarButton(QStringLiteral("&Taksitlendir"), "cxButton3", this);
-    cxButton1 = makeBarButton(QStringLiteral("&Kaydet"), "cxButton1", this);
-    cxButton2 = makeBarButton(QStringLiteral("İ&ptal"), "cxButton2", this);
+    cxButton3 = makeBarButton(QStringLiteral("&Taksitlendir"), "cxButton3", this, 90);
+    cxButton1 = makeBarButton(QStringLiteral("&Kaydet"), "cxButton1", this, 90);
+    cxButton2 = makeBarButton(QStringLiteral("İ&ptal"), "cxButton2", this, 90);
     ErrorGuard::connect(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
     ErrorGuard::connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
     ErrorGuard::connect(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
@@ -239,20 +226,7 @@ void TFrm_Taksit_Giris::buildLayout()
     panes->addWidget(previewGrid, 1);
 
     // The bar along the bottom: "Taksitlendir" at the left, "Kaydet" and "İptal" at the right.
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("bar"));
-    bar->setFrameShape(QFrame::StyledPanel);
-    bar->setAutoFillBackground(true);
-    QPalette shade = bar->palette();
-    shade.setColor(QPalette::Window, shade.color(QPalette::Window).darker(106));
-    bar->setPalette(shade);
-    auto *buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(6, 5, 6, 5);
-    buttons->setSpacing(6);
-    buttons->addWidget(cxButton3);
-    buttons->addStretch();
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton2);
+    QFrame *bar = makeButtonBar(this, cxButton3, {cxButton1, cxButton2});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

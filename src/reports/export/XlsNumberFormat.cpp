@@ -1,91 +1,14 @@
 #include "XlsNumberFormat.h"
 
+#include "NumberFormat.h"
+
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
 
-// One section of a program pattern, read the way NumberFormat reads it.
-struct Section
-{
-    QString prefix;             // literal text before the first placeholder
-    QString suffix;             // literal text after it
-    int integerPlaces = 0;
-    int fractionPlaces = 0;
-    int minIntegerDigits = 0;   // from the first "0" left of the decimal point
-    int minFractionDigits = 0;  // up to the last "0" right of it
-    bool grouping = false;
-    bool started = false;       // it has a placeholder or a decimal point: it shows the number
-    bool blank = true;
-};
-
-Section parseSection(const QString &text)
-{
-    Section s;
-    s.blank = text.isEmpty();
-    bool afterPoint = false;
-    int firstIntegerZero = -1;
-    int lastFractionZero = -1;
-    const auto addLiteral = [&s](const QString &literal) { (s.started ? s.suffix : s.prefix) += literal; };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\'' || c == u'"') {
-            qsizetype end = text.indexOf(c, i + 1);
-            if (end < 0)
-                end = text.size();
-            addLiteral(text.mid(i + 1, end - i - 1));
-            i = end;
-        } else if (c == u'0' || c == u'#') {
-            s.started = true;
-            if (afterPoint) {
-                if (c == u'0')
-                    lastFractionZero = s.fractionPlaces;
-                ++s.fractionPlaces;
-            } else {
-                if (c == u'0' && firstIntegerZero < 0)
-                    firstIntegerZero = s.integerPlaces;
-                ++s.integerPlaces;
-            }
-        } else if (c == u'.') {
-            // Only the first "." is the decimal point; further ones are dropped.
-            s.started = true;
-            afterPoint = true;
-        } else if (c == u',') {
-            s.grouping = true;
-        } else {
-            addLiteral(QString(c));
-        }
-    }
-    s.minIntegerDigits = firstIntegerZero < 0 ? 0 : s.integerPlaces - firstIntegerZero;
-    s.minFractionDigits = lastFractionZero + 1;
-    return s;
-}
-
-// Sections split on ";" outside quotes; like NumberFormat, text after a third is ignored.
-QStringList splitSections(const QString &pattern)
-{
-    QStringList sections;
-    QString current;
-    QChar quote;
-    for (const QChar c : pattern) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u';') {
-            sections.append(current);
-            current.clear();
-            if (sections.size() == 3)
-                return sections;
-            continue;
-        }
-        current += c;
-    }
-    sections.append(current);
-    return sections;
-}
+using Section = NumberFormat::Shape;
 
 // The digits in Excel's notation. Excel groups thousands when a comma stands between two
 // digit placeholders, so a grouped number gets at least four of them ("#,##0"); placeholders
@@ -114,7 +37,7 @@ QString digits(const Section &s)
 
 QString sectionCode(const Section &s, bool minus)
 {
-    if (!s.started)
+    if (!s.showsNumber)
         return XlsNumberFormat::literal(s.prefix + s.suffix);
     // The program writes the minus sign where the number begins, after any text.
     return XlsNumberFormat::literal(minus ? s.prefix + u'-' : s.prefix) + digits(s) + XlsNumberFormat::literal(s.suffix);
@@ -151,23 +74,21 @@ QString XlsNumberFormat::literal(const QString &text)
 
 QString XlsNumberFormat::fromPattern(const QString &pattern)
 {
-    QList<Section> sections;
-    for (const QString &text : splitSections(pattern))
-        sections.append(parseSection(text));
-    const Section &positive = sections.constFirst();
+    const std::vector<Section> sections = NumberFormat(pattern).shapes();
+    const Section &positive = sections.front();
     if (positive.blank)
         return {};
-    const bool hasNegative = sections.size() > 1 && !sections.at(1).blank;
-    const bool hasZero = sections.size() > 2 && !sections.at(2).blank;
+    const bool hasNegative = sections.size() > 1 && !sections[1].blank;
+    const bool hasZero = sections.size() > 2 && !sections[2].blank;
     // With one section Excel adds the minus sign itself, but in front of everything, where
     // the program puts it in front of the number (" ,0" shows -12 as " -12"); with more
     // sections Excel adds none. So a negative section the program fills from the first gets
     // one of its own, with the sign in its place, unless no text comes before the number.
     QStringList codes{sectionCode(positive, false)};
-    if (hasNegative || hasZero || (positive.started && !positive.prefix.isEmpty()))
-        codes.append(hasNegative ? sectionCode(sections.at(1), false) : sectionCode(positive, true));
+    if (hasNegative || hasZero || (positive.showsNumber && !positive.prefix.isEmpty()))
+        codes.append(hasNegative ? sectionCode(sections[1], false) : sectionCode(positive, true));
     if (hasZero)
-        codes.append(sectionCode(sections.at(2), false));
+        codes.append(sectionCode(sections[2], false));
     return codes.join(u';');
 }
 

@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "SqlScript.h"
 #include "TFrm_DataModule.h"
+#include "TFrm_Harcama_Liste.h"
 #include "TestDatabase.h"
 
 #include <QFile>
@@ -22,27 +23,10 @@ inline void PrintTo(const QString &text, std::ostream *os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// The expense list's columns and footer: captions, fields and widths as the list window
-// has them, the paid flag as a check box, the number of rows under "Tarih" and the sum
-// of the amounts under "Harcama".
+// The expense list's grid as the list window shows it.
 inline void setUpExpenseColumns(DataGrid &grid)
 {
-    const auto column = [](const char *caption, const char *field, int width) {
-        return GridColumn{.caption = QString::fromUtf8(caption), .fieldName = QString::fromUtf8(field), .width = width};
-    };
-    QList<GridColumn> columns = {
-        column("Tarih", "TARIH", 80), column("Açıklama", "ACIKLAMA", 174), column("Harcama", "HARCAMA", 85),
-        column("Para Birimi", "PARA_BIRIMI", 54), column("Harcama Birimi", "HARCAMA_BIRIMI", 150),
-        column("Harcama Türü", "HARCAMA_TURU", 150), column("Harcama Alt Türü", "HARCAMA_ALT_TURU", 150),
-        column("Ödeme Aracı", "ODEME_ARACI", 120), column("Ödeme Tarihi", "ODEME_TARIHI", 79),
-        column("Ödendi", "ODENDI", 39),
-    };
-    columns.last().checkBox = true;
-    grid.setColumns(columns);
-    grid.setSummaries({
-        {.column = 2, .kind = GridSummary::Kind::Sum, .pattern = QStringLiteral(",0.00")},
-        {.column = 0, .kind = GridSummary::Kind::Count, .pattern = QStringLiteral(" ,0")},
-    });
+    RecordList::setUpGrid(grid, expenseListDescription());
 }
 
 // A grid over generated rows (no database) with a column of every kind.

@@ -78,7 +78,7 @@ TEST_F(GridExportTest, TheExpenseListIsWrittenAsShown)
     EXPECT_EQ(s.at(rent, 2).align, 3);
     EXPECT_EQ(s.at(rent, 2).kind, QStringLiteral("number"));
     EXPECT_EQ(s.at(rent, 2).number(), 1000);
-    EXPECT_EQ(s.at(rent, 2).format, QStringLiteral("General"));   // the column shows the amount as delivered
+    EXPECT_EQ(s.at(rent, 2).format, QStringLiteral("#,##0.00"));   // as the column shows the amount
     EXPECT_EQ(s.texts(rent).mid(3, 5), (QStringList{"TL", "Merkez", "Kira", "Ofis", "Nakit"}));
     EXPECT_EQ(s.at(rent, 8).date(), QDate(2023, 1, 15));
     EXPECT_EQ(s.at(rent, 9).number(), 1);
