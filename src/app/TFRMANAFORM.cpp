@@ -10,6 +10,7 @@
 #include "TFrm_DataModule.h"
 #include "TFRMHAKKINDA.h"
 #include "TFrm_Harcama_Liste.h"
+#include "TFrm_Kullanici.h"
 #include "TFrm_Tahsilat_Liste.h"
 #include "WindowOpener.h"
 #include "WindowPlacement.h"
@@ -94,10 +95,10 @@ void TFRMANAFORM::buildBar()
     dxBarButton1->setToolTip(dxBarButton1->text());
     dxBarButton2 = pm_ayarlar->addAction(QStringLiteral("Şirketim"));
     dxBarButton2->setToolTip(dxBarButton2->text());
-    // The user and company windows arrive with their own work; until then they are
-    // shown but cannot be chosen.
-    dxBarButton1->setEnabled(false);
+    // The company window arrives with its own work; until then it is shown but cannot be
+    // chosen.
     dxBarButton2->setEnabled(false);
+    ErrorGuard::connect(dxBarButton1, &QAction::triggered, this, [this] { dxBarButton1Click(); });
 
     dxBarLargeButton9 = largeButton(dxBarManager1Bar1, QStringLiteral("Ayarlar"), Pictures::BarIcon::Settings);
     dxBarLargeButton9->setObjectName(QStringLiteral("dxBarLargeButton9"));
@@ -199,6 +200,11 @@ void TFRMANAFORM::cxButton2Click()
 void TFRMANAFORM::dxBarLargeButton3Click()
 {
     WindowOpener::openModal(FRMHAKKINDA);
+}
+
+void TFRMANAFORM::dxBarButton1Click()
+{
+    WindowOpener::openModal(Frm_Kullanici);
 }
 
 void TFRMANAFORM::dxBarLargeButton9Click()

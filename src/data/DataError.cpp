@@ -18,7 +18,7 @@ bool DbError::isLockConflict() const
 
 bool DbError::isUniqueViolation() const
 {
-    return hasCode(GdsCode::UniqueKeyViolation);
+    return hasCode(GdsCode::UniqueKeyViolation) || hasCode(GdsCode::DuplicateInUniqueIndex);
 }
 
 // The Turkish explanation leads; the engine's text follows in details so that nothing the

@@ -28,6 +28,7 @@ public:
     bool isDatabaseInUse() const;
     // A row that another transaction holds (nowait lock conflict or update conflict).
     bool isLockConflict() const;
+    // A unique constraint or a unique index refused the value.
     bool isUniqueViolation() const;
 
     // Builds the error from a failed Firebird call's status.
@@ -46,6 +47,7 @@ constexpr qint64 IoError = 335544344;
 constexpr qint64 LockConflict = 335544345;
 constexpr qint64 BadDbFormat = 335544323;
 constexpr qint64 UniqueKeyViolation = 335544665;
+constexpr qint64 DuplicateInUniqueIndex = 335544349; // a unique index that is no constraint
 constexpr qint64 ForeignKey = 335544466;
 constexpr qint64 NetworkError = 335544721;
 constexpr qint64 LoginFailed = 335544472;

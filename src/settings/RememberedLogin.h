@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Keychain.h"
+
 #include <QString>
 
 // Ayarlar/Acilis.ini, section ACILIS: the last login, when the user asked
@@ -7,20 +9,31 @@
 //   ANIMSA     "True" or "False"
 //   FIRMA      company code as typed
 //   KULLANICI  user name as typed
-//   SIFRE      password, encoded by encodePassword
+//   SIFRE      empty while the password is kept in the system's keychain, under the
+//              company and user name; where there is no keychain, the password encoded
+//              by encodePassword
 struct RememberedLogin
 {
     QString remember; // ANIMSA as stored: only exactly "True" means remembered
     QString company;
     QString user;
-    QString password; // decoded
+    QString password; // decoded, or read from the keychain
 };
 
-// Each value empty when missing.
-RememberedLogin readRememberedLogin(const QString &iniPath);
+// The keychain entry of a remembered login: "<company>/<user>", a "/" or "\" in the
+// company code escaped with "\", so that no two logins share an entry.
+QString rememberedPasswordKey(const QString &company, const QString &user);
+
+// Each value empty when missing. An empty SIFRE beside a user name sends for the password
+// in the keychain; when the keychain has none or gives no answer, the password is empty
+// and the user types it.
+RememberedLogin readRememberedLogin(const QString &iniPath, Keychain &keychain = Keychain::current());
 
 // Writes ANIMSA, FIRMA, KULLANICI, SIFRE in that order; when not remembered
-// "False" and three empty values. The file is made readable by its owner only,
-// as it holds a password. Throws AppError when the file cannot be written.
+// "False" and three empty values. A remembered password goes into the keychain and SIFRE
+// stays empty; only where the keychain cannot take it is it written to SIFRE, encoded.
+// The entry of the login remembered before is removed when it is no longer the one
+// remembered. The file is made readable by its owner only. Throws AppError when the file
+// cannot be written; the keychain is then left as it was.
 void writeRememberedLogin(const QString &iniPath, bool remember, const QString &company, const QString &user,
-                          const QString &plainPassword);
+                          const QString &plainPassword, Keychain &keychain = Keychain::current());

@@ -257,6 +257,40 @@ QPixmap magnifier(int s)
     return pm;
 }
 
+// A person in a blue jacket with a golden key in front: "a user who can log in".
+QPixmap userWithKey(int s)
+{
+    QPixmap pm = canvas(QSize(s, s));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal line = qMax(1.0, s / 16.0);
+    // Shoulders, then the head above them.
+    p.setPen(QPen(kNavy, line));
+    p.setBrush(kBlue);
+    QPainterPath body;
+    body.moveTo(s * 0.06, s * 0.96);
+    body.cubicTo(s * 0.06, s * 0.62, s * 0.22, s * 0.54, s * 0.40, s * 0.54);
+    body.cubicTo(s * 0.58, s * 0.54, s * 0.74, s * 0.62, s * 0.74, s * 0.96);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setBrush(QColor(0xF3, 0xC9, 0x9E));
+    p.setPen(QPen(QColor(0xB0, 0x7A, 0x4E), line));
+    p.drawEllipse(QPointF(s * 0.40, s * 0.30), s * 0.19, s * 0.21);
+    // The key: a ring and a shaft with two teeth, across the lower right.
+    p.setPen(QPen(kGold.darker(150), line));
+    p.setBrush(kGold);
+    QPainterPath key;
+    key.addEllipse(QPointF(s * 0.70, s * 0.62), s * 0.15, s * 0.15);
+    key.addRect(QRectF(s * 0.70, s * 0.74, s * 0.10, s * 0.24));
+    key.addRect(QRectF(s * 0.80, s * 0.82, s * 0.10, s * 0.06));
+    key.addRect(QRectF(s * 0.80, s * 0.92, s * 0.08, s * 0.06));
+    key.setFillRule(Qt::WindingFill);
+    p.drawPath(key.simplified());
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(s * 0.70, s * 0.59), s * 0.05, s * 0.05);
+    return pm;
+}
+
 using Drawing = QPixmap (*)(int size);
 
 // Draws the icon at the size asked for, when it is asked for: nothing is drawn while the
@@ -428,6 +462,11 @@ QIcon Pictures::openFolderIcon()
 QIcon Pictures::listIcon()
 {
     return iconOf(magnifier);
+}
+
+QIcon Pictures::userIcon()
+{
+    return iconOf(userWithKey);
 }
 
 QIcon Pictures::programIcon()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseSettings.h"
+#include "FakeKeychain.h"
 #include "FakePlatform.h"
 #include "ScriptedDialogs.h"
 #include "TFRMANAFORM.h"
@@ -15,8 +16,9 @@
 
 #include <gtest/gtest.h>
 
-// A database folder, the settings folder pointing at it, scripted message boxes and fake
-// platform services: what the shell's windows need to run headless. Everything the
+// A database folder, the settings folder pointing at it, scripted message boxes, fake
+// platform services and a keychain of the test's own (none, unless a test makes it
+// available): what the shell's windows need to run headless. Everything the
 // windows made (modules, main window) is freed after each test.
 class ShellFixture : public ::testing::Test
 {
@@ -47,4 +49,5 @@ protected:
     QTemporaryDir settings;
     ScriptedDialogs dialogs;
     FakePlatform platform;
+    FakeKeychain keychain{false};
 };

@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "FakeKeychain.h"
 #include "PasswordCodec.h"
 #include "RememberedLogin.h"
 #include "SettingsTestSupport.h"
@@ -11,9 +12,12 @@
 
 namespace {
 
+// The settings file on its own, as where the system has no keychain: the password is
+// kept in SIFRE, encoded. RememberedPasswordTest has the keychain.
 class RememberedLoginTest : public testing::Test
 {
 protected:
+    FakeKeychain m_noKeychain{false};
     QTemporaryDir m_dir;
     const QString m_path = m_dir.filePath("Acilis.ini");
 };

@@ -6,10 +6,11 @@
   not bytes. Text columns are VARCHAR rather than CHAR so that nothing has to
   trim padding on the way back to the screen.
 
-  No text column is NOT NULL or UNIQUE: the company and user windows post an
-  empty row (only ID filled) the moment a record is started and fill it in
-  through later updates, so the database must accept a row that is still
-  blank.
+  No text column is NOT NULL: the company and user windows post an empty row
+  (only ID filled) the moment a record is started and fill it in through later
+  updates, so the database must accept a row that is still blank. The one
+  unique index (user names) lets any number of blank rows through, as nulls
+  never clash in it.
 */
 
 /*
@@ -73,3 +74,11 @@ CREATE TABLE KULLANICI (
   YONETICI        BOOLEAN DEFAULT FALSE,
   CONSTRAINT PK_KULLANICI PRIMARY KEY (ID)
 );
+
+/*
+  No two users share a name in any letter case, folded the Turkish way: I is
+  the capital of ı and İ that of i, so "ALİ", "Ali" and "ali" are one name,
+  "ALI" and "alı" another. The user window refuses such a name with a message
+  of its own before it saves; the index keeps it out whatever writes the table.
+*/
+CREATE UNIQUE INDEX UQ_KULLANICI_ADI ON KULLANICI COMPUTED BY (LOWER(REPLACE(KULLANICI_ADI, 'I', 'ı')));

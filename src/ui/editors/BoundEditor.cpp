@@ -181,7 +181,13 @@ bool BoundEditor::commit()
         return true;
     if (m_refusing)
         return false;
-    const std::optional<QVariant> value = typedValue();
+    std::optional<QVariant> value;
+    try {
+        value = committedValue();
+    } catch (const AppError &error) {
+        refuseTyped(error);
+        return false;
+    }
     if (!value) {
         // The message names the text; there is nothing more to show beneath it.
         refuseTyped(DataError(refusal()));

@@ -69,6 +69,12 @@ protected:
     // The value the typed text stands for (a null QVariant for empty), nullopt while the
     // text is unfinished or invalid. Pickers never have pending text and keep the default.
     virtual std::optional<QVariant> typedValue() const { return std::nullopt; }
+    // What commit() writes for the typed text: the typed value, unless the editor makes
+    // the stored value from it only then (a password is kept as its hash, which is costly
+    // to make and must never stand for half a password). Such an editor keeps typedValue()
+    // unfinished, so that nothing is written while the user types. May throw AppError,
+    // which refuses the text like an invalid one.
+    virtual std::optional<QVariant> committedValue() const { return typedValue(); }
     // The message for a text that typedValue() does not accept.
     virtual QString refusal() const { return {}; }
     // Selects the text after a refusal, so that typing replaces it and the arrow keys

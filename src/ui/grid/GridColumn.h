@@ -30,6 +30,9 @@ struct GridColumn
     // Stored values (in their text form) shown as other texts: "1" as "H", "2" as "T".
     QList<std::pair<QString, QString>> valueTexts{};
     bool masked = false;        // every character shown as '*'
+    // With masked: a set value shows as this many '*' whatever its length (a password's
+    // hash tells nothing, not even how long it is); 0: one '*' a character.
+    int maskLength = 0;
     bool readOnly = false;      // not edited in place even when the grid is editable
     bool focusable = true;      // the grid moves the current cell off this column
 };

@@ -542,7 +542,7 @@ QString GridModel::cellText(int sourceRow, int column) const
         if (stored == text)
             return shown;
     if (c.masked)
-        return QString(text.size(), u'*');
+        return QString(c.maskLength > 0 && !text.isEmpty() ? c.maskLength : text.size(), u'*');
     return text;
 }
 

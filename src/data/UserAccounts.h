@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class TFrm_DataModule_Firma;
+
+// What the user accounts window asks of the catalogue besides its dataset: the users as
+// the catalogue's transaction sees them, so that rows posted or deleted there and not yet
+// committed count, and so do users other programs have committed meanwhile.
+namespace UserAccounts {
+
+struct Account
+{
+    qint64 id = 0;
+    QString name;                 // empty for a row not named yet
+    bool administrator = false;   // YONETICI reads exactly "True", as every right
+};
+
+QList<Account> accounts(TFrm_DataModule_Firma &catalogue);
+
+} // namespace UserAccounts

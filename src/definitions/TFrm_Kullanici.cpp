@@ -1,0 +1,390 @@
+#include "TFrm_Kullanici.h"
+
+#include "ButtonBar.h"
+#include "CheckEditor.h"
+#include "DataError.h"
+#include "DataGrid.h"
+#include "DataSet.h"
+#include "Dialogs.h"
+#include "ErrorGuard.h"
+#include "PageControl.h"
+#include "PasswordEditor.h"
+#include "Pictures.h"
+#include "TFrm_DataModule_Firma.h"
+#include "TextEditor.h"
+#include "Transaction.h"
+#include "TurkishText.h"
+#include "UserAccounts.h"
+#include "VerticalGrid.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TFrm_Kullanici *Frm_Kullanici = nullptr;
+
+namespace {
+
+const QString NameField = QStringLiteral("KULLANICI_ADI");
+const QString PasswordField = QStringLiteral("SIFRE");
+const QString AdministratorField = QStringLiteral("YONETICI");
+constexpr int ListPasswordMask = 8;
+
+struct RightRow
+{
+    const char *caption;
+    const char *field;
+};
+
+// In the order the edit page lists them.
+constexpr RightRow RightRows[] = {
+    {"Ekle", "EKLE"}, {"Değiştir", "DEGISTIR"}, {"Sil", "SIL"}, {"İncele", "INCELE"}, {"Yönetici", "YONETICI"},
+};
+
+} // namespace
+
+TFrm_Kullanici::TFrm_Kullanici(QWidget *parent)
+    : FixedDialog(QStringLiteral("Kullanıcı Bilgisi"), QSize(404, 287), parent)
+{
+    setObjectName(QStringLiteral("Frm_Kullanici"));
+    cxPageControl1 = new PageControl(125, this);
+    cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+    cxTabSheet1 = new QWidget;
+    cxTabSheet1->setObjectName(QStringLiteral("cxTabSheet1"));
+    cxTabSheet2 = new QWidget;
+    cxTabSheet2->setObjectName(QStringLiteral("cxTabSheet2"));
+    cxPageControl1->addTab(cxTabSheet1, QStringLiteral("Kullanıcı Listesi"));
+    cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Kullanıcı Tanımları"));
+    buildListPage();
+    buildEditPage();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(cxPageControl1);
+
+    ErrorGuard::connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+    ErrorGuard::connect(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+    ErrorGuard::connect(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
+    ErrorGuard::connect(cxButton4, &QPushButton::clicked, this, [this] { cxButton4Click(); });
+    ErrorGuard::connect(cxButton5, &QPushButton::clicked, this, [this] { cxButton5Click(); });
+    ErrorGuard::connect(cxButton6, &QPushButton::clicked, this, [this] { cxButton6Click(); });
+    setEditing(false);
+    FormCreate();
+}
+
+TFrm_Kullanici::~TFrm_Kullanici() = default;
+
+void TFrm_Kullanici::buildListPage()
+{
+    cxGrid1 = new DataGrid(cxTabSheet1);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns({
+        GridColumn{.width = 23, .picture = Pictures::userIcon(), .focusable = false},
+        GridColumn{.caption = QStringLiteral("Kullanıcı Adı"), .fieldName = NameField, .width = 180},
+        // A set password shows as a fixed mask, whatever the hash and its length.
+        GridColumn{.caption = QStringLiteral("Şifre"), .fieldName = PasswordField, .width = 150, .masked = true,
+                   .maskLength = ListPasswordMask},
+    });
+    cxGrid1->setReadOnly(true);
+    cxGrid1->setHeaderHeight(23);
+    cxGrid1->setFilterRowVisible(false);
+    cxGrid1->setColumnsFillWidth(true);
+    cxGrid1->setAlternatingRowColor(palette().color(QPalette::ToolTipBase));
+    cxGrid1->setDataSet(&users());
+
+    cxButton1 = makeBarButton(QStringLiteral("Kullanıcı Ekle"), "cxButton1", cxTabSheet1, 84);
+    cxButton2 = makeBarButton(QStringLiteral("Kullanıcı Değiştir"), "cxButton2", cxTabSheet1, 100);
+    cxButton3 = makeBarButton(QStringLiteral("Kullanıcı Sil"), "cxButton3", cxTabSheet1, 80);
+    cxButton4 = makeBarButton(QStringLiteral("Kapat"), "cxButton4", cxTabSheet1, 70);
+    QFrame *bar = makeButtonBar(cxTabSheet1, QList<QPushButton *>{cxButton1, cxButton2, cxButton3}, {cxButton4});
+
+    auto *layout = new QVBoxLayout(cxTabSheet1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(cxGrid1, 1);
+    layout->addWidget(bar);
+}
+
+void TFrm_Kullanici::buildEditPage()
+{
+    cxVerticalGrid1 = new VerticalGrid(cxTabSheet2);
+    cxVerticalGrid1->setObjectName(QStringLiteral("cxVerticalGrid1"));
+    cxVerticalGrid1->setCaptionWidth(106);
+    cxVerticalGrid1->addCategory(QStringLiteral("KULLANICI TANIMLARI "));
+    cxVerticalGrid1->addRow(QStringLiteral("Kullanıcı Adı"), new TextEditor(&users(), NameField),
+                            VerticalGrid::Emphasized);
+    cxVerticalGrid1->addRow(QStringLiteral("Şifre"), new PasswordEditor(&users(), PasswordField),
+                            VerticalGrid::Emphasized);
+    for (const RightRow &right : RightRows)
+        cxVerticalGrid1->addRow(QString::fromUtf8(right.caption), new CheckEditor(&users(), QLatin1String(right.field)),
+                                VerticalGrid::Emphasized);
+
+    cxButton5 = makeBarButton(QStringLiteral("Tamam"), "cxButton5", cxTabSheet2);
+    cxButton6 = makeBarButton(QStringLiteral("İptal"), "cxButton6", cxTabSheet2);
+    QFrame *bar = makeButtonBar(cxTabSheet2, QList<QPushButton *>{}, {cxButton5, cxButton6});
+
+    auto *layout = new QVBoxLayout(cxTabSheet2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(cxVerticalGrid1, 1);
+    layout->addWidget(bar);
+}
+
+DataSet &TFrm_Kullanici::users() const
+{
+    return Frm_DataModule_Firma->Tbl_Kullanici;
+}
+
+int TFrm_Kullanici::rowOf(const QString &fieldName) const
+{
+    return cxVerticalGrid1->rowOf(fieldName);
+}
+
+void TFrm_Kullanici::FormCreate()
+{
+    reopenList();
+}
+
+void TFrm_Kullanici::FormShow()
+{
+    showRightsToAdministrators();
+    cxGrid1->setFocus();
+}
+
+void TFrm_Kullanici::FormClose()
+{
+    users().close();
+}
+
+// Only an administrator sees and sets rights; for everyone else the rows stay hidden and
+// a user keeps the rights the row holds. Asked afresh each time, as an administrator may
+// have just given the right up.
+void TFrm_Kullanici::showRightsToAdministrators()
+{
+    const bool administrator = Frm_DataModule_Firma->hasRight(QStringLiteral("Yonetici"));
+    for (const RightRow &right : RightRows)
+        cxVerticalGrid1->setRowVisible(rowOf(QLatin1String(right.field)), administrator);
+}
+
+// The edit page is the only place where a user is edited: while it is active the list
+// keeps its row (it cannot move to another user, which the page would then save in the
+// place of the one begun) and its buttons wait.
+void TFrm_Kullanici::setEditing(bool editing)
+{
+    m_editing = editing;
+    cxVerticalGrid1->setEnabled(editing);
+    cxButton5->setEnabled(editing);
+    cxButton6->setEnabled(editing);
+    cxGrid1->setEnabled(!editing);
+    cxButton1->setEnabled(!editing);
+    cxButton2->setEnabled(!editing);
+    cxButton3->setEnabled(!editing);
+}
+
+void TFrm_Kullanici::startEditing()
+{
+    showRightsToAdministrators();
+    cxPageControl1->setCurrentWidget(cxTabSheet2);
+    setEditing(true);
+    cxVerticalGrid1->focusRow(rowOf(NameField));
+}
+
+// "Kullanıcı Ekle": a new user, posted at once with nothing but its key and the
+// catalogue's defaults, ready for its name.
+void TFrm_Kullanici::cxButton1Click()
+{
+    users().insert();
+    try {
+        users().post();
+    } catch (...) {
+        users().cancel();
+        throw;
+    }
+    startEditing();
+}
+
+// "Kullanıcı Değiştir": the selected user, edited in place.
+void TFrm_Kullanici::cxButton2Click()
+{
+    if (users().isEmpty()) {
+        Dialogs::inform(this, QStringLiteral("Değiştirilecek kullanici kaydı bulunamadı !"), QStringLiteral("Bilgi"),
+                        Dialogs::Icon::Information);
+        return;
+    }
+    startEditing();
+}
+
+// "Kullanıcı Sil": the deletion waits for the next commit of the catalogue's transaction.
+void TFrm_Kullanici::cxButton3Click()
+{
+    if (users().isEmpty()) {
+        Dialogs::inform(this, QStringLiteral("Silinecek kullanıcı kaydı bulunamadı !"), QStringLiteral("Bilgi"),
+                        Dialogs::Icon::Information);
+        return;
+    }
+    const qint64 id = users().field(QStringLiteral("ID")).asInteger();
+    const QList<UserAccounts::Account> accounts = UserAccounts::accounts(*Frm_DataModule_Firma);
+    const auto isThis = [id](const UserAccounts::Account &a) { return a.id == id; };
+    const auto otherAdministrator = [id](const UserAccounts::Account &a) { return a.id != id && a.administrator; };
+    const auto self = std::find_if(accounts.cbegin(), accounts.cend(), isThis);
+    if (self != accounts.cend() && self->administrator
+        && std::none_of(accounts.cbegin(), accounts.cend(), otherAdministrator)) {
+        refuse(QStringLiteral("En az bir yönetici kalmalıdır."));
+        return;
+    }
+    if (Dialogs::ask(this, QStringLiteral("Kullanıcı kaydını silmek istiyor musunuz ?"), QStringLiteral("Bilgi"),
+                     Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+        != Dialogs::Yes)
+        return;
+    users().remove();
+}
+
+// "Kapat": a user being added or changed is saved or given up first, as the user answers.
+// A list without users cannot be left: nobody could log in again.
+void TFrm_Kullanici::cxButton4Click()
+{
+    const auto noUsers = [this] {
+        if (!users().isEmpty())
+            return false;
+        Dialogs::show(this, QStringLiteral("Kullanıcı ekleyiniz"));
+        return true;
+    };
+    if (noUsers())
+        return;
+    if (m_editing) {
+        if (Dialogs::ask(this, QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"),
+                         QStringLiteral("Onay"), Dialogs::Icon::Information, Dialogs::Yes | Dialogs::No)
+            == Dialogs::Yes) {
+            // No empty-field checks here: a user saved this way keeps what it has.
+            if (!readyToSave() || !saveChanges())
+                return;
+        } else {
+            cancelChanges();
+        }
+        setEditing(false);
+        cxPageControl1->setCurrentWidget(cxTabSheet1);
+        // A rollback can take the last user away again.
+        if (noUsers())
+            return;
+    }
+    closeWindow();
+}
+
+// "Tamam": the user is saved once it has a name and a password.
+void TFrm_Kullanici::cxButton5Click()
+{
+    if (!cxVerticalGrid1->commit())
+        return;
+    if (users().field(NameField).asString().isEmpty()) {
+        Dialogs::show(this, QStringLiteral("Kullanıcı Adı boş bırakılamaz"));
+        cxVerticalGrid1->focusRow(rowOf(NameField));
+        return;
+    }
+    if (users().field(PasswordField).asString().isEmpty()) {
+        Dialogs::show(this, QStringLiteral("Şifre boş bırakılamaz"));
+        cxVerticalGrid1->focusRow(rowOf(PasswordField));
+        return;
+    }
+    if (!readyToSave() || !saveChanges())
+        return;
+    setEditing(false);
+    cxPageControl1->setCurrentWidget(cxTabSheet1);
+}
+
+// "İptal": everything since the last commit of the catalogue's transaction is undone.
+void TFrm_Kullanici::cxButton6Click()
+{
+    cancelChanges();
+    setEditing(false);
+    cxPageControl1->setCurrentWidget(cxTabSheet1);
+}
+
+void TFrm_Kullanici::cancelOnOutsideClose()
+{
+    if (m_editing) {
+        cancelChanges();
+        setEditing(false);
+    }
+}
+
+bool TFrm_Kullanici::readyToSave()
+{
+    if (!cxVerticalGrid1->commit())
+        return false;
+    const qint64 id = users().field(QStringLiteral("ID")).asInteger();
+    const QString name = users().field(NameField).asString();
+    const bool administrator = users().field(AdministratorField).asString() == QLatin1String("True");
+    // The other users as the transaction sees them, and this one as it stood before.
+    const QList<UserAccounts::Account> accounts = UserAccounts::accounts(*Frm_DataModule_Firma);
+
+    if (!name.isEmpty()) {
+        const QString folded = TurkishText::folded(name);
+        for (const UserAccounts::Account &other : accounts)
+            if (other.id != id && TurkishText::folded(other.name) == folded) {
+                refuse(QStringLiteral("\"%1\" adında bir kullanıcı zaten var. Başka bir kullanıcı adı yazınız.").arg(other.name),
+                       NameField);
+                return false;
+            }
+    }
+    if (!administrator) {
+        const bool was = std::any_of(accounts.cbegin(), accounts.cend(),
+                                     [id](const UserAccounts::Account &a) { return a.id == id && a.administrator; });
+        const bool another = std::any_of(accounts.cbegin(), accounts.cend(),
+                                         [id](const UserAccounts::Account &a) { return a.id != id && a.administrator; });
+        if (was && !another) {
+            refuse(QStringLiteral("En az bir yönetici kalmalıdır."), AdministratorField);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFrm_Kullanici::saveChanges()
+{
+    const qint64 id = users().field(QStringLiteral("ID")).asInteger();
+    if (users().isEditing()) {
+        try {
+            users().post();
+        } catch (const DbError &error) {
+            // Another program saved the same name since the check: the index refused it.
+            if (!error.isUniqueViolation())
+                throw;
+            refuse(QStringLiteral("Bu kullanıcı adında bir kullanıcı zaten var. Başka bir kullanıcı adı yazınız."),
+                   NameField);
+            return false;
+        }
+    }
+    users().transaction().commitRetaining();
+
+    // The current user's own row: its rights hold for the rest of the run from now on.
+    DataSet &current = Frm_DataModule_Firma->Tbl_Kullanicilar;
+    if (current.hasCurrentRecord() && current.field(QStringLiteral("ID")).asInteger() == id)
+        current.refreshCurrent();
+    reopenList();
+    return true;
+}
+
+void TFrm_Kullanici::cancelChanges()
+{
+    users().cancel();
+    users().transaction().rollbackRetaining();
+    reopenList();
+}
+
+// The list is read whole: a user posted while the cursor still has rows to give would
+// otherwise come again from the cursor, as a second row.
+void TFrm_Kullanici::reopenList()
+{
+    users().close();
+    users().open();
+    users().fetchAll();
+}
+
+void TFrm_Kullanici::refuse(const QString &text, const QString &fieldName)
+{
+    Dialogs::inform(this, text, QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
+    if (!fieldName.isEmpty() && m_editing && cxVerticalGrid1->isRowVisible(rowOf(fieldName)))
+        cxVerticalGrid1->focusRow(rowOf(fieldName));
+}
