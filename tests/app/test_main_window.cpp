@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "TFRMHAKKINDA.h"
 #include "TFrm_Harcama_Liste.h"
+#include "TFrm_Kullanici.h"
 #include "TFrm_Tahsilat_Liste.h"
 #include "WindowOpener.h"
 
@@ -159,6 +160,27 @@ TEST_F(MainWindowTest, AboutOpensModallyAndEscapeClosesItFromAnyControl)
     FRMANAFORM->dxBarLargeButton3->click();
     EXPECT_EQ(FRMHAKKINDA, nullptr);
     EXPECT_EQ(script.pendingSteps(), 0);
+}
+
+TEST_F(MainWindowTest, UserDefinitionsOpenFromTheSettingsMenu)
+{
+    Frm_DataModule_Firma->connectCatalogue(db.folder());
+    openMain();
+    EXPECT_EQ(FRMANAFORM->dxBarButton1->text(), "Kullanıcı Tanımları");
+    ASSERT_TRUE(FRMANAFORM->dxBarButton1->isEnabled());
+    QString opened;
+    ModalScript script;
+    script.then([&](QDialog &window) {
+        EXPECT_EQ(&window, Frm_Kullanici);
+        opened = window.windowTitle();
+        Frm_Kullanici->cxButton4->click();
+    });
+    FRMANAFORM->dxBarButton1->trigger();
+    EXPECT_EQ(opened, "Kullanıcı Bilgisi");
+    EXPECT_EQ(Frm_Kullanici, nullptr);
+    EXPECT_EQ(script.pendingSteps(), 0);
+    EXPECT_EQ(script.unexpectedWindows(), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "no right is asked for";
 }
 
 } // namespace
