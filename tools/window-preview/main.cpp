@@ -4,9 +4,10 @@
 // would, and opens one window modally. The windows: harcama-karti, tahsilat-karti (on the
 // record with the key, or on a new record as the list's "Yeni" prepares it), and the
 // lookup editors harcama-birimi, harcama-turu, harcama-alt-turu, odeme-araci,
-// tahsilat-birimi, tahsilat-turu, and the instalment entry in either mode,
-// taksit-giris-harcama and taksit-giris-tahsilat. What the window posts is rolled back at
-// the end unless the window saved it.
+// tahsilat-birimi, tahsilat-turu, the instalment entry in either mode,
+// taksit-giris-harcama and taksit-giris-tahsilat, and the user accounts, kullanici (as the
+// user named in place of the record key, as the first user otherwise). What the window
+// posts is rolled back at the end unless the window saved it.
 
 #include "CardPreparation.h"
 #include "DataError.h"
@@ -18,6 +19,7 @@
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
 #include "TFrm_Harcama_Kart.h"
+#include "TFrm_Kullanici.h"
 #include "TFrm_Tahsilat_Kart.h"
 #include "TFrm_Taksit_Giris.h"
 #include "WindowOpener.h"
@@ -42,7 +44,8 @@ int usage()
 {
     std::fputs("kullanım: harcama-preview <veri tabanı klasörü> <pencere> [kayıt no]\n"
                "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
-               "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n",
+               "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n"
+               "            kullanici [kullanıcı adı]\n",
                stderr);
     return 2;
 }
@@ -72,6 +75,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("tahsilat-turu"), [] { WindowOpener::openModal(Frm_TahsilatTuru); }},
         {QStringLiteral("taksit-giris-harcama"), [] { openInstalmentEntry(LedgerKind::Expense); }},
         {QStringLiteral("taksit-giris-tahsilat"), [] { openInstalmentEntry(LedgerKind::Collection); }},
+        {QStringLiteral("kullanici"), [] { WindowOpener::openModal(Frm_Kullanici); }},
     };
     if (!windows.contains(window))
         return usage();
@@ -87,11 +91,15 @@ int main(int argc, char *argv[])
         catalogue.Tbl_Kullanicilar.open();
         if (catalogue.Tbl_Firmalar.isEmpty() || catalogue.Tbl_Kullanicilar.isEmpty())
             throw DataError(QStringLiteral("Klasörde firma ya da kullanıcı yok."), folder);
+        if (window == QLatin1String("kullanici") && !key.isEmpty()
+            && !catalogue.Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), key))
+            throw DataError(QStringLiteral("Klasörde bu kullanıcı yok."), key);
         ledger.connectLedger(folder, catalogue.Tbl_Firmalar.field(QStringLiteral("DATA_YOL")).asString());
         windows.value(window)();
         // Whatever the window left unsaved is not kept.
         ledger.Transaction.rollback();
         ledger.Transaction2.rollback();
+        catalogue.IBTransaction.rollback();
         ledger.Database.disconnect();
     } catch (const DataError &error) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.details()));
