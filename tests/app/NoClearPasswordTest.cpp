@@ -23,6 +23,9 @@
 #include <QTest>
 
 #include <cstdio>
+
+// The standard streams are caught through their file descriptors, the POSIX way.
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -151,8 +154,9 @@ TEST_F(NoClearPasswordTest, NotInTheSettingsTheCatalogueOrTheOutput)
               PasswordHash::Match::Yes);
     EXPECT_EQ(PasswordHash::verify(added, scalar(db.catalogueFile(), "select SIFRE from KULLANICI where KULLANICI_ADI = 'EKLENEN'").toString()),
               PasswordHash::Match::Yes);
-    if (service)
+    if (service) {
         EXPECT_EQ(service->lookup(QStringLiteral("Nurv Harcama"), "DEMO/GİZLİ"), typed) << "kept in the keychain";
+    }
 
     // Everything on disk as the engine leaves it once the connections are closed.
     Frm_DataModule->Database.disconnect();
@@ -180,3 +184,4 @@ TEST_F(NoClearPasswordTest, NotInTheSettingsTheCatalogueOrTheOutput)
 }
 
 } // namespace
+#endif
