@@ -8,6 +8,7 @@
 #include "DatabaseFiles.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "PageControl.h"
 #include "Pictures.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
@@ -16,8 +17,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 TFrm_Firma_Tanimlari *Frm_Firma_Tanimlari = nullptr;
@@ -157,9 +156,8 @@ void TFrm_Firma_Tanimlari::buildEditPage()
 
 void TFrm_Firma_Tanimlari::buildLayout()
 {
-    cxPageControl1 = new QTabWidget(this);
+    cxPageControl1 = new PageControl(100, this);
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
-    cxPageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 100px; }"));
 
     cxTabSheet1 = new QWidget;
     cxTabSheet1->setObjectName(QStringLiteral("cxTabSheet1"));
@@ -175,7 +173,11 @@ void TFrm_Firma_Tanimlari::buildLayout()
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(cxVerticalGrid1, 1);
-    page->addWidget(makeButtonBar(cxTabSheet2, {Label1}, {cxButton5, cxButton6}));
+    // The note on a line of its own: in a font broader than Tahoma it would not fit
+    // beside the buttons.
+    Label1->setContentsMargins(6, 4, 6, 4);
+    page->addWidget(Label1);
+    page->addWidget(makeButtonBar(cxTabSheet2, QList<QWidget *>{}, {cxButton5, cxButton6}));
 
     cxPageControl1->addTab(cxTabSheet1, QStringLiteral("Firma Listesi"));
     cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Firma Tanımları"));

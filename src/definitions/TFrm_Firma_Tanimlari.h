@@ -10,9 +10,9 @@
 
 class DataGrid;
 class DataSet;
+class PageControl;
 class QLabel;
 class QPushButton;
-class QTabWidget;
 class VerticalGrid;
 
 // The company definitions: the catalogue's companies in a list, and one company on an edit
@@ -31,7 +31,7 @@ public:
 
     explicit TFrm_Firma_Tanimlari(QWidget *parent = nullptr);
 
-    QTabWidget *cxPageControl1;
+    PageControl *cxPageControl1;
     QWidget *cxTabSheet1;           // "Firma Listesi"
     QWidget *cxTabSheet2;           // "Firma Tanımları"
     DataGrid *cxGrid1;

@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include "PageControl.h"
+
 namespace {
 
 const QString Ledger = QStringLiteral("2023_09_05_07");
@@ -23,8 +25,12 @@ TEST_F(CompanyDefinitions, ShowsTheListWithTheEditPageLocked)
         ASSERT_EQ(w.cxPageControl1->count(), 2);
         EXPECT_EQ(w.cxPageControl1->tabText(0), QStringLiteral("Firma Listesi"));
         EXPECT_EQ(w.cxPageControl1->tabText(1), QStringLiteral("Firma Tanımları"));
-        EXPECT_EQ(w.cxPageControl1->tabBar()->tabRect(0).width(), 100);
-        EXPECT_EQ(w.cxPageControl1->tabBar()->tabRect(1).width(), 100);
+        // 100 pixels, or as wide as a caption needs where the font is broader than Tahoma.
+        QTabBar *tabs = w.cxPageControl1->tabBar();
+        EXPECT_EQ(tabs->tabRect(0).width(), tabs->tabRect(1).width());
+        EXPECT_GE(tabs->tabRect(0).width(), 100);
+        for (int tab = 0; tab < 2; ++tab)
+            EXPECT_GT(tabs->tabRect(tab).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)));
         EXPECT_EQ(w.cxPageControl1->currentWidget(), w.cxTabSheet1);
 
         const QList<GridColumn> &columns = w.cxGrid1->columns();

@@ -8,6 +8,7 @@
 #include "TFrm_Firma_Tanimlari.h"
 #include "VerticalGrid.h"
 #include "BoundEditor.h"
+#include "PageControl.h"
 #include "WindowOpener.h"
 
 #include <QDir>
