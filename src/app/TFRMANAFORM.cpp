@@ -8,6 +8,7 @@
 #include "Pictures.h"
 #include "PlatformServices.h"
 #include "TFrm_DataModule.h"
+#include "TFrm_Firma_Tanimlari.h"
 #include "TFRMHAKKINDA.h"
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Tahsilat_Liste.h"
@@ -97,7 +98,7 @@ void TFRMANAFORM::buildBar()
     // The user and company windows arrive with their own work; until then they are
     // shown but cannot be chosen.
     dxBarButton1->setEnabled(false);
-    dxBarButton2->setEnabled(false);
+    ErrorGuard::connect(dxBarButton2, &QAction::triggered, this, [this] { dxBarButton2Click(); });
 
     dxBarLargeButton9 = largeButton(dxBarManager1Bar1, QStringLiteral("Ayarlar"), Pictures::BarIcon::Settings);
     dxBarLargeButton9->setObjectName(QStringLiteral("dxBarLargeButton9"));
@@ -194,6 +195,11 @@ void TFRMANAFORM::cxButton1Click()
 void TFRMANAFORM::cxButton2Click()
 {
     WindowOpener::openModal(Frm_Tahsilat_Liste);
+}
+
+void TFRMANAFORM::dxBarButton2Click()
+{
+    WindowOpener::openModal(Frm_Firma_Tanimlari);
 }
 
 void TFRMANAFORM::dxBarLargeButton3Click()

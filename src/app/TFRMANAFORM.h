@@ -34,6 +34,7 @@ public:
 
     void cxButton1Click();
     void cxButton2Click();
+    void dxBarButton2Click();
     void dxBarLargeButton1Click();
     void dxBarLargeButton3Click();
     void dxBarLargeButton9Click();

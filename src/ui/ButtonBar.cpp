@@ -16,6 +16,11 @@ QPushButton *makeBarButton(const QString &text, const char *name, QWidget *paren
 
 QFrame *makeButtonBar(QWidget *parent, QPushButton *left, const QList<QPushButton *> &right)
 {
+    return makeButtonBar(parent, QList<QWidget *>{left}, right);
+}
+
+QFrame *makeButtonBar(QWidget *parent, const QList<QWidget *> &left, const QList<QPushButton *> &right)
+{
     auto *bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("bar"));
     bar->setFrameShape(QFrame::StyledPanel);
@@ -26,7 +31,8 @@ QFrame *makeButtonBar(QWidget *parent, QPushButton *left, const QList<QPushButto
     auto *buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(6, 5, 6, 5);
     buttons->setSpacing(6);
-    buttons->addWidget(left);
+    for (QWidget *widget : left)
+        buttons->addWidget(widget);
     buttons->addStretch();
     for (QPushButton *button : right)
         buttons->addWidget(button);

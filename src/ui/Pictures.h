@@ -23,6 +23,9 @@ QIcon openFolderIcon();
 // The lists' "Listele" button: a magnifying glass over a sheet of lines.
 QIcon listIcon();
 
+// The company list's rows: a small house.
+QIcon houseIcon();
+
 // The window icon: a green coin with the letter N.
 QIcon programIcon();
 

@@ -4,12 +4,14 @@
 // would, and opens one window modally. The windows: harcama-karti, tahsilat-karti (on the
 // record with the key, or on a new record as the list's "Yeni" prepares it), and the
 // lookup editors harcama-birimi, harcama-turu, harcama-alt-turu, odeme-araci,
-// tahsilat-birimi, tahsilat-turu, and the instalment entry in either mode,
-// taksit-giris-harcama and taksit-giris-tahsilat. What the window posts is rolled back at
-// the end unless the window saved it.
+// tahsilat-birimi, tahsilat-turu, the instalment entry in either mode,
+// taksit-giris-harcama and taksit-giris-tahsilat, and the company definitions,
+// firma-tanimlari (which reads the folder from a Db_Ayar.ini made for the run). What the
+// window posts is rolled back at the end unless the window saved it.
 
 #include "CardPreparation.h"
 #include "DataError.h"
+#include "DatabaseSettings.h"
 #include "Dialogs.h"
 #include "Formats.h"
 #include "GuardedApplication.h"
@@ -17,12 +19,14 @@
 #include "Skin.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
+#include "TFrm_Firma_Tanimlari.h"
 #include "TFrm_Harcama_Kart.h"
 #include "TFrm_Tahsilat_Kart.h"
 #include "TFrm_Taksit_Giris.h"
 #include "WindowOpener.h"
 
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -42,7 +46,8 @@ int usage()
 {
     std::fputs("kullanım: harcama-preview <veri tabanı klasörü> <pencere> [kayıt no]\n"
                "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
-               "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n",
+               "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n"
+               "            firma-tanimlari\n",
                stderr);
     return 2;
 }
@@ -72,6 +77,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("tahsilat-turu"), [] { WindowOpener::openModal(Frm_TahsilatTuru); }},
         {QStringLiteral("taksit-giris-harcama"), [] { openInstalmentEntry(LedgerKind::Expense); }},
         {QStringLiteral("taksit-giris-tahsilat"), [] { openInstalmentEntry(LedgerKind::Collection); }},
+        {QStringLiteral("firma-tanimlari"), [] { WindowOpener::openModal(Frm_Firma_Tanimlari); }},
     };
     if (!windows.contains(window))
         return usage();
@@ -79,7 +85,11 @@ int main(int argc, char *argv[])
     Skin::apply(app);
     Skin::activateTurkishTexts();
     Formats::setSettings(FormatSettings{});
+    // The company window reads the database folder from the settings, as the program does.
+    QTemporaryDir settings;
+    setSettingsFolder(settings.path());
     try {
+        writeDatabaseFolder(databaseSettingsPath(), folder);
         TFrm_DataModule_Firma catalogue;
         TFrm_DataModule ledger;
         catalogue.connectCatalogue(folder);
@@ -92,8 +102,9 @@ int main(int argc, char *argv[])
         // Whatever the window left unsaved is not kept.
         ledger.Transaction.rollback();
         ledger.Transaction2.rollback();
+        catalogue.IBTransaction.rollback();
         ledger.Database.disconnect();
-    } catch (const DataError &error) {
+    } catch (const AppError &error) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.details()));
         return 1;
     }
