@@ -8,6 +8,7 @@
 #include "Pictures.h"
 #include "PlatformServices.h"
 #include "TFrm_DataModule.h"
+#include "TFrm_Firma_Tanimlari.h"
 #include "TFRMHAKKINDA.h"
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Kullanici.h"
@@ -95,10 +96,8 @@ void TFRMANAFORM::buildBar()
     dxBarButton1->setToolTip(dxBarButton1->text());
     dxBarButton2 = pm_ayarlar->addAction(QStringLiteral("Şirketim"));
     dxBarButton2->setToolTip(dxBarButton2->text());
-    // The company window arrives with its own work; until then it is shown but cannot be
-    // chosen.
-    dxBarButton2->setEnabled(false);
     ErrorGuard::connect(dxBarButton1, &QAction::triggered, this, [this] { dxBarButton1Click(); });
+    ErrorGuard::connect(dxBarButton2, &QAction::triggered, this, [this] { dxBarButton2Click(); });
 
     dxBarLargeButton9 = largeButton(dxBarManager1Bar1, QStringLiteral("Ayarlar"), Pictures::BarIcon::Settings);
     dxBarLargeButton9->setObjectName(QStringLiteral("dxBarLargeButton9"));
@@ -195,6 +194,11 @@ void TFRMANAFORM::cxButton1Click()
 void TFRMANAFORM::cxButton2Click()
 {
     WindowOpener::openModal(Frm_Tahsilat_Liste);
+}
+
+void TFRMANAFORM::dxBarButton2Click()
+{
+    WindowOpener::openModal(Frm_Firma_Tanimlari);
 }
 
 void TFRMANAFORM::dxBarLargeButton3Click()

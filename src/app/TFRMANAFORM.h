@@ -35,6 +35,7 @@ public:
     void cxButton1Click();
     void cxButton2Click();
     void dxBarButton1Click();
+    void dxBarButton2Click();
     void dxBarLargeButton1Click();
     void dxBarLargeButton3Click();
     void dxBarLargeButton9Click();

@@ -126,6 +126,28 @@ void Connection::disconnect()
         std::rethrow_exception(firstError);
 }
 
+void Connection::dropDatabase()
+{
+    IAttachment *att = attachment();
+    const auto clients = m_clients;
+    for (ConnectionClient *c : clients)
+        c->connectionClosing();
+    // Nothing of the database is kept: its transactions end with it.
+    for (Transaction *t : std::as_const(m_transactions)) {
+        if (t->isActive()) {
+            try {
+                t->rollback();
+            } catch (const DbError &) {
+                t->forget();
+            }
+        }
+    }
+    FbApi::Status st;
+    FbApi::call([&] { att->dropDatabase(&st); });
+    // A dropped attachment has released itself.
+    m_attachment = nullptr;
+}
+
 void Connection::executeImmediate(Transaction &transaction, const QString &sql)
 {
     const QByteArray text = sql.toUtf8();

@@ -53,6 +53,10 @@ public:
 
     // Makes a new, empty database file (dialect 3, UTF8) and stays connected to it.
     void createDatabase(int pageSize = 8192);
+    // Deletes the attached database through the engine that holds it (the embedded one, or
+    // the server for a database on a server's disk, which this computer cannot delete
+    // itself) and ends the attachment. Fails while anyone else is attached to it.
+    void dropDatabase();
 
     // Runs one statement outside any dataset in the given transaction (DDL, scripts).
     void executeImmediate(Transaction &transaction, const QString &sql);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 
 namespace DatabaseFiles {
 namespace {
@@ -44,6 +45,15 @@ void checkBaseName(const QString &baseName)
 bool isServerPath(const QString &folder)
 {
     return serverPrefix().match(folder).hasMatch();
+}
+
+ServerPath splitServerPath(const QString &databaseName)
+{
+    const QRegularExpressionMatch match = serverPrefix().match(databaseName);
+    if (!match.hasMatch())
+        return {};
+    const qsizetype colon = match.capturedEnd() - 1;
+    return {databaseName.left(colon), databaseName.mid(colon + 1)};
 }
 
 QString join(const QString &folder, const QString &fileName)
@@ -87,11 +97,16 @@ QString ledgerFile(const QString &folder, const QString &baseName)
 
 QString newLedgerName(const QString &folder, const QDateTime &now)
 {
-    const QString base = now.toString(QStringLiteral("yyyy_HH_mm_ss"));
     if (isServerPath(folder))
-        return base;
+        return newLedgerName(now, [](const QString &) { return false; });
+    return newLedgerName(now, [&](const QString &name) { return localFileExists(folder, name + LedgerExtension); });
+}
+
+QString newLedgerName(const QDateTime &now, const std::function<bool(const QString &)> &taken)
+{
+    const QString base = now.toString(QStringLiteral("yyyy_HH_mm_ss"));
     QString name = base;
-    for (int n = 2; localFileExists(folder, name + LedgerExtension); ++n)
+    for (int n = 2; taken(name); ++n)
         name = QStringLiteral("%1_%2").arg(base).arg(n);
     return name;
 }
@@ -100,20 +115,32 @@ QString createLedgerFile(const QString &folder, const QDateTime &now)
 {
     if (isServerPath(folder))
         throw DataError(QStringLiteral("Sunucudaki veri tabanı klasöründe yeni firma dosyası bu bilgisayardan oluşturulamaz."));
+    if (!QFileInfo(folder).isDir())
+        throw DataError(QStringLiteral("Veri tabanı klasörü bulunamadı: %1").arg(folder));
     const QString source = templateFile(folder);
     if (!QFileInfo::exists(source))
         throw DataError(QStringLiteral("Boş veri tabanı şablonu bulunamadı: %1").arg(source));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = newLedgerName(folder, now);
         const QString target = join(folder, name + LedgerExtension);
-        // QFile::copy never replaces an existing file; losing a race means another name.
-        if (QFile::copy(source, target)) {
+        // QFile::copy never replaces an existing file, and a copy that fails half-way
+        // leaves nothing behind (it writes a temporary file and renames it at the end);
+        // losing a race for the name means another name.
+        QFile copier(source);
+        if (copier.copy(target)) {
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
             return name;
         }
-        if (!QFileInfo::exists(target))
-            throw DataError(QStringLiteral("Firma veri tabanı dosyası oluşturulamadı: %1").arg(target),
-                            QStringLiteral("%1 dosyası %2 olarak kopyalanamadı.").arg(source, target));
+        if (QFileInfo::exists(target))
+            continue;
+        const QString details = QStringLiteral("%1 dosyası %2 olarak kopyalanamadı: %3").arg(source, target, copier.errorString());
+        if (!QFileInfo(folder).isWritable())
+            throw DataError(QStringLiteral("Veri tabanı klasörüne yazılamıyor; firma veri tabanı dosyası oluşturulamadı: %1").arg(folder),
+                            details);
+        if (QStorageInfo(folder).bytesAvailable() < QFileInfo(source).size())
+            throw DataError(QStringLiteral("Diskte yeterli boş yer yok; firma veri tabanı dosyası oluşturulamadı: %1").arg(target),
+                            details);
+        throw DataError(QStringLiteral("Firma veri tabanı dosyası oluşturulamadı: %1").arg(target), details);
     }
     throw DataError(QStringLiteral("Firma veri tabanı dosyası için boş bir ad bulunamadı."));
 }

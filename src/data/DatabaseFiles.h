@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 // The file names inside the database folder. The folder is a local path (embedded engine)
 // or a Firebird server prefix ("host:path", "host/port:path"); names are joined with the
 // platform's separator locally and with the separator the folder text uses on a server.
@@ -10,6 +12,15 @@ namespace DatabaseFiles {
 
 bool isServerPath(const QString &folder);
 QString join(const QString &folder, const QString &fileName);
+
+// A server path cut into the server ("host" or "host/port") and the path on the server's
+// own disk, which is what the server's services are given. Both empty for a local path.
+struct ServerPath
+{
+    QString server;
+    QString path;
+};
+ServerPath splitServerPath(const QString &databaseName);
 
 QString catalogueFile(const QString &folder);   // FIRMA.FDB
 QString templateFile(const QString &folder);    // Bos_Data/DATA.FDB
@@ -25,9 +36,14 @@ QString ledgerFile(const QString &folder, const QString &baseName);
 // ("2023_09_05_07"). Two companies made in the same second of the day in one year would
 // share it, so a name whose file exists gets "_2", "_3", ... instead.
 QString newLedgerName(const QString &folder, const QDateTime &now);
+// The same, where `taken` says whether a ledger of that base name already exists (on a
+// server only the server can tell).
+QString newLedgerName(const QDateTime &now, const std::function<bool(const QString &baseName)> &taken);
 
 // Copies the empty template to a new ledger file (never replacing one) and returns the
-// base name to store in the catalogue. Throws DataError when the copy fails.
+// base name to store in the catalogue. Throws DataError naming the cause (no folder, no
+// template, a folder that cannot be written, a full disk) when the copy fails; a copy that
+// failed half-way leaves no file behind.
 QString createLedgerFile(const QString &folder, const QDateTime &now);
 
 // Whether a local file of that name exists in any letter case.

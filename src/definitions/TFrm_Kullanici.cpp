@@ -98,7 +98,7 @@ void TFrm_Kullanici::buildListPage()
     cxButton2 = makeBarButton(QStringLiteral("Kullanıcı Değiştir"), "cxButton2", cxTabSheet1, 100);
     cxButton3 = makeBarButton(QStringLiteral("Kullanıcı Sil"), "cxButton3", cxTabSheet1, 80);
     cxButton4 = makeBarButton(QStringLiteral("Kapat"), "cxButton4", cxTabSheet1, 70);
-    QFrame *bar = makeButtonBar(cxTabSheet1, QList<QPushButton *>{cxButton1, cxButton2, cxButton3}, {cxButton4});
+    QFrame *bar = makeButtonBar(cxTabSheet1, QList<QWidget *>{cxButton1, cxButton2, cxButton3}, {cxButton4});
 
     auto *layout = new QVBoxLayout(cxTabSheet1);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +123,7 @@ void TFrm_Kullanici::buildEditPage()
 
     cxButton5 = makeBarButton(QStringLiteral("Tamam"), "cxButton5", cxTabSheet2);
     cxButton6 = makeBarButton(QStringLiteral("İptal"), "cxButton6", cxTabSheet2);
-    QFrame *bar = makeButtonBar(cxTabSheet2, QList<QPushButton *>{}, {cxButton5, cxButton6});
+    QFrame *bar = makeButtonBar(cxTabSheet2, QList<QWidget *>{}, {cxButton5, cxButton6});
 
     auto *layout = new QVBoxLayout(cxTabSheet2);
     layout->setContentsMargins(0, 0, 0, 0);

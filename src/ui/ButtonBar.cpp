@@ -16,10 +16,10 @@ QPushButton *makeBarButton(const QString &text, const char *name, QWidget *paren
 
 QFrame *makeButtonBar(QWidget *parent, QPushButton *left, const QList<QPushButton *> &right)
 {
-    return makeButtonBar(parent, QList<QPushButton *>{left}, right);
+    return makeButtonBar(parent, QList<QWidget *>{left}, right);
 }
 
-QFrame *makeButtonBar(QWidget *parent, const QList<QPushButton *> &left, const QList<QPushButton *> &right)
+QFrame *makeButtonBar(QWidget *parent, const QList<QWidget *> &left, const QList<QPushButton *> &right)
 {
     auto *bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("bar"));
@@ -31,8 +31,8 @@ QFrame *makeButtonBar(QWidget *parent, const QList<QPushButton *> &left, const Q
     auto *buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(6, 5, 6, 5);
     buttons->setSpacing(6);
-    for (QPushButton *button : left)
-        buttons->addWidget(button);
+    for (QWidget *widget : left)
+        buttons->addWidget(widget);
     buttons->addStretch();
     for (QPushButton *button : right)
         buttons->addWidget(button);

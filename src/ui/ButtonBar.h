@@ -16,5 +16,6 @@ QPushButton *makeBarButton(const QString &text, const char *name, QWidget *paren
 // The shaded bar along the bottom of an editing window: one button at the left ("Yeni",
 // "Taksitlendir"), the others at the right ("Kaydet", "İptal").
 QFrame *makeButtonBar(QWidget *parent, QPushButton *left, const QList<QPushButton *> &right);
-// The same with several buttons at the left ("Ekle", "Değiştir", "Sil" ... "Kapat").
-QFrame *makeButtonBar(QWidget *parent, const QList<QPushButton *> &left, const QList<QPushButton *> &right);
+// The same with several controls at the left: the buttons of a list ("Firma Ekle",
+// "Firma Değiştir", "Firma Sil"), or a note beside the buttons.
+QFrame *makeButtonBar(QWidget *parent, const QList<QWidget *> &left, const QList<QPushButton *> &right);

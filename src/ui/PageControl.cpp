@@ -2,6 +2,8 @@
 
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace {
 
 class FixedWidthTabBar : public QTabBar
@@ -12,8 +14,14 @@ public:
 protected:
     QSize tabSizeHint(int index) const override
     {
-        return {m_width, QTabBar::tabSizeHint(index).height()};
+        QSize size = QTabBar::tabSizeHint(index);
+        int width = m_width;
+        for (int tab = 0; tab < count(); ++tab)
+            width = std::max(width, QTabBar::tabSizeHint(tab).width());
+        size.setWidth(width);
+        return size;
     }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 
 private:
     int m_width;
@@ -22,7 +30,9 @@ private:
 } // namespace
 
 PageControl::PageControl(int tabWidth, QWidget *parent)
-    : QTabWidget(parent), m_tabWidth(tabWidth)
+    : QTabWidget(parent)
 {
     setTabBar(new FixedWidthTabBar(tabWidth, this));
+    tabBar()->setElideMode(Qt::ElideNone);
+    tabBar()->setExpanding(false);
 }

@@ -2,16 +2,12 @@
 
 #include <QTabWidget>
 
-// Pages behind tabs of one fixed width, as the definition windows show their list and
-// their edit page. The user may switch pages at any time.
+// The page control of the definitions windows: a page per tab, the tabs all of one width
+// (wider only where a caption needs it, as with a font broader than Tahoma), so that the
+// captions are never cut.
 class PageControl : public QTabWidget
 {
     Q_OBJECT
 public:
     explicit PageControl(int tabWidth, QWidget *parent = nullptr);
-
-    int tabWidth() const { return m_tabWidth; }
-
-private:
-    int m_tabWidth;
 };

@@ -291,6 +291,28 @@ QPixmap userWithKey(int s)
     return pm;
 }
 
+// A house with a red roof, a door and a window: "a company" in the company list.
+QPixmap house(int s)
+{
+    QPixmap pm = canvas(QSize(s, s));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal line = qMax(1.0, s / 16.0);
+    // The walls, then the roof over them, then the door and the window.
+    p.setPen(QPen(QColor(0x8A, 0x6A, 0x3C), line));
+    p.setBrush(QColor(0xF2, 0xE2, 0xB8));
+    p.drawRect(QRectF(s * 0.18, s * 0.46, s * 0.64, s * 0.46));
+    p.setPen(QPen(kRed.darker(140), line));
+    p.setBrush(kRed);
+    p.drawPolygon(scaledPolygon(s, {{0.04, 0.50}, {0.50, 0.08}, {0.96, 0.50}}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x7A, 0x4A, 0x22));
+    p.drawRect(QRectF(s * 0.30, s * 0.62, s * 0.16, s * 0.30));
+    p.setBrush(kBlue.lighter(140));
+    p.drawRect(QRectF(s * 0.56, s * 0.58, s * 0.16, s * 0.14));
+    return pm;
+}
+
 using Drawing = QPixmap (*)(int size);
 
 // Draws the icon at the size asked for, when it is asked for: nothing is drawn while the
@@ -467,6 +489,11 @@ QIcon Pictures::listIcon()
 QIcon Pictures::userIcon()
 {
     return iconOf(userWithKey);
+}
+
+QIcon Pictures::houseIcon()
+{
+    return iconOf(house);
 }
 
 QIcon Pictures::programIcon()

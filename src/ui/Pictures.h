@@ -26,6 +26,9 @@ QIcon listIcon();
 // The user list's rows: a person with a key.
 QIcon userIcon();
 
+// The company list's rows: a small house.
+QIcon houseIcon();
+
 // The window icon: a green coin with the letter N.
 QIcon programIcon();
 

@@ -64,8 +64,11 @@ TEST_F(UserAccountsTest, ListAndEditPageAsTheyOpen)
         ASSERT_EQ(w.cxPageControl1->count(), 2);
         EXPECT_EQ(w.cxPageControl1->tabText(0), "Kullanıcı Listesi");
         EXPECT_EQ(w.cxPageControl1->tabText(1), "Kullanıcı Tanımları");
-        EXPECT_EQ(w.cxPageControl1->tabBar()->tabRect(0).width(), 125);
-        EXPECT_EQ(w.cxPageControl1->tabBar()->tabRect(1).width(), 125);
+        // One width for both tabs: 125 pixels, or what the wider caption needs in a font
+        // broader than Tahoma.
+        const QTabBar *tabs = w.cxPageControl1->tabBar();
+        EXPECT_EQ(tabs->tabRect(0).width(), tabs->tabRect(1).width());
+        EXPECT_GE(tabs->tabRect(0).width(), 125);
         expectListPage(w);
         EXPECT_TRUE(w.cxGrid1->isAncestorOf(QApplication::focusWidget())) << "the list has the focus";
 

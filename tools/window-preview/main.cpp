@@ -5,12 +5,15 @@
 // record with the key, or on a new record as the list's "Yeni" prepares it), and the
 // lookup editors harcama-birimi, harcama-turu, harcama-alt-turu, odeme-araci,
 // tahsilat-birimi, tahsilat-turu, the instalment entry in either mode,
-// taksit-giris-harcama and taksit-giris-tahsilat, and the user accounts, kullanici (as the
-// user named in place of the record key, as the first user otherwise). What the window
-// posts is rolled back at the end unless the window saved it.
+// taksit-giris-harcama and taksit-giris-tahsilat, the company definitions,
+// firma-tanimlari (which reads the folder from a Db_Ayar.ini made for the run), and the
+// user accounts, kullanici (as the user named in place of the record key, as the first
+// user otherwise). What the window posts is rolled back at the end unless the window
+// saved it.
 
 #include "CardPreparation.h"
 #include "DataError.h"
+#include "DatabaseSettings.h"
 #include "Dialogs.h"
 #include "Formats.h"
 #include "GuardedApplication.h"
@@ -18,6 +21,7 @@
 #include "Skin.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
+#include "TFrm_Firma_Tanimlari.h"
 #include "TFrm_Harcama_Kart.h"
 #include "TFrm_Kullanici.h"
 #include "TFrm_Tahsilat_Kart.h"
@@ -25,6 +29,7 @@
 #include "WindowOpener.h"
 
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -45,7 +50,7 @@ int usage()
     std::fputs("kullanım: harcama-preview <veri tabanı klasörü> <pencere> [kayıt no]\n"
                "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
                "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n"
-               "            kullanici [kullanıcı adı]\n",
+               "            firma-tanimlari kullanici [kullanıcı adı]\n",
                stderr);
     return 2;
 }
@@ -75,6 +80,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("tahsilat-turu"), [] { WindowOpener::openModal(Frm_TahsilatTuru); }},
         {QStringLiteral("taksit-giris-harcama"), [] { openInstalmentEntry(LedgerKind::Expense); }},
         {QStringLiteral("taksit-giris-tahsilat"), [] { openInstalmentEntry(LedgerKind::Collection); }},
+        {QStringLiteral("firma-tanimlari"), [] { WindowOpener::openModal(Frm_Firma_Tanimlari); }},
         {QStringLiteral("kullanici"), [] { WindowOpener::openModal(Frm_Kullanici); }},
     };
     if (!windows.contains(window))
@@ -83,7 +89,11 @@ int main(int argc, char *argv[])
     Skin::apply(app);
     Skin::activateTurkishTexts();
     Formats::setSettings(FormatSettings{});
+    // The company window reads the database folder from the settings, as the program does.
+    QTemporaryDir settings;
+    setSettingsFolder(settings.path());
     try {
+        writeDatabaseFolder(databaseSettingsPath(), folder);
         TFrm_DataModule_Firma catalogue;
         TFrm_DataModule ledger;
         catalogue.connectCatalogue(folder);
@@ -101,7 +111,7 @@ int main(int argc, char *argv[])
         ledger.Transaction2.rollback();
         catalogue.IBTransaction.rollback();
         ledger.Database.disconnect();
-    } catch (const DataError &error) {
+    } catch (const AppError &error) {
         std::fprintf(stderr, "%s\n%s\n", qPrintable(error.message()), qPrintable(error.details()));
         return 1;
     }

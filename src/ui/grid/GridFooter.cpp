@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include <vector>
+
 GridFooter::GridFooter(GridModel &model, QHeaderView &header, QWidget *parent)
     : QWidget(parent), m_model(model), m_header(header)
 {
@@ -19,6 +21,10 @@ QSize GridFooter::sizeHint() const
     return QSize(0, fontMetrics().height() + 8);
 }
 
+// A total wider than its column (a sum over a million records, "Sayılıyor… 120.000")
+// runs on over the neighbouring columns that have no total of their own, towards where
+// its alignment points away from, as a spreadsheet lets a long cell run on; only what
+// still does not fit is cut.
 void GridFooter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -28,25 +34,52 @@ void GridFooter::paintEvent(QPaintEvent *)
     // Sections are measured from the header's viewport, which need not start where this
     // widget does.
     const int origin = m_header.viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
-    const int count = m_header.count();
-    for (int visual = 0; visual < count; ++visual) {
+    // The shown sections in screen order, with their texts.
+    struct Cell {
+        int logical;
+        int left;
+        int width;
+        QString text;
+    };
+    std::vector<Cell> cells;
+    for (int visual = 0; visual < m_header.count(); ++visual) {
         const int logical = m_header.logicalIndex(visual);
         if (m_header.isSectionHidden(logical))
             continue;
-        const QString text = m_model.shownFooterText(logical);
-        if (text.isEmpty())
+        cells.push_back({logical, origin + m_header.sectionViewportPosition(logical), m_header.sectionSize(logical),
+                         m_model.shownFooterText(logical)});
+    }
+    const QFontMetrics metrics = painter.fontMetrics();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Cell &cell = cells[i];
+        if (cell.text.isEmpty())
             continue;
-        const QRect cell(origin + m_header.sectionViewportPosition(logical), 2, m_header.sectionSize(logical), height() - 4);
-        if (cell.right() < 0 || cell.left() > width())
+        Qt::Alignment alignment = m_model.alignment(cell.logical) & Qt::AlignHorizontal_Mask;
+        for (const GridSummary &s : m_model.summaries())
+            if (s.column == cell.logical && (s.alignment & Qt::AlignHorizontal_Mask))
+                alignment = s.alignment & Qt::AlignHorizontal_Mask;
+        int left = cell.left;
+        int right = cell.left + cell.width;
+        const int wanted = metrics.horizontalAdvance(cell.text) + 9;
+        const bool towardsLeft = alignment & Qt::AlignRight;
+        for (size_t j = i; right - left < wanted;) {
+            if (towardsLeft ? j == 0 : j + 1 >= cells.size())
+                break;
+            j = towardsLeft ? j - 1 : j + 1;
+            if (!cells[j].text.isEmpty())
+                break;
+            if (towardsLeft)
+                left = cells[j].left;
+            else
+                right = cells[j].left + cells[j].width;
+        }
+        const QRect box(left, 2, right - left, height() - 4);
+        if (box.right() < 0 || box.left() > width())
             continue;
         painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(cell.adjusted(1, 0, -2, -1));
-        Qt::Alignment alignment = m_model.alignment(logical) & Qt::AlignHorizontal_Mask;
-        for (const GridSummary &s : m_model.summaries())
-            if (s.column == logical && (s.alignment & Qt::AlignHorizontal_Mask))
-                alignment = s.alignment & Qt::AlignHorizontal_Mask;
+        painter.drawRect(box.adjusted(1, 0, -2, -1));
         painter.setPen(palette().color(QPalette::ButtonText));
-        painter.drawText(cell.adjusted(4, 0, -5, 0), static_cast<int>(alignment | Qt::AlignVCenter),
-                         painter.fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 9));
+        painter.drawText(box.adjusted(4, 0, -5, 0), static_cast<int>(alignment | Qt::AlignVCenter),
+                         metrics.elidedText(cell.text, Qt::ElideRight, box.width() - 9));
     }
 }

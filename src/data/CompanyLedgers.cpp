@@ -1,0 +1,164 @@
+#include "CompanyLedgers.h"
+
+#include "Connection.h"
+#include "DataError.h"
+#include "DatabaseFiles.h"
+#include "DatabaseSettings.h"
+#include "Query.h"
+#include "ServiceManager.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace CompanyLedgers {
+namespace {
+
+// An empty folder would put ledgers at the root of the disk.
+void requireFolder(const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        throw DataError(QStringLiteral("Veri tabanı klasörü ayarlarda (Db_Ayar.ini) bulunamadı."));
+}
+
+void connectTo(Connection &connection, const QString &databaseName, const DatabaseSettings &settings)
+{
+    connection.useSettings(settings);
+    connection.setDatabaseName(databaseName);
+    connection.connect();
+}
+
+// Attachments to the database other than this one: users of the server, or connections
+// of this program's own engine.
+int otherAttachments(Connection &connection)
+{
+    Transaction transaction(connection, QStringLiteral("KullanimDenetimi"));
+    Query query(QStringLiteral("KullanimDenetimi"), transaction);
+    query.setSql({QStringLiteral("select count(*) from MON$ATTACHMENTS"),
+                  QStringLiteral("where MON$ATTACHMENT_ID <> current_connection and MON$SYSTEM_FLAG = 0")});
+    query.execQuery();
+    const int count = static_cast<int>(query.field(0).asInteger());
+    query.close();
+    transaction.commit();
+    return count;
+}
+
+// A database on the server that can be attached exists; one the server cannot open
+// (no such file) does not. A refused login is an error of its own.
+bool existsOnServer(const QString &databaseName, const DatabaseSettings &settings)
+{
+    Connection probe(QStringLiteral("VarMi"));
+    try {
+        connectTo(probe, databaseName, settings);
+    } catch (const DbError &error) {
+        if (error.hasCode(GdsCode::LoginFailed) || error.hasCode(GdsCode::NetworkError)
+            || error.hasCode(GdsCode::Unavailable))
+            throw;
+        return false;
+    }
+    probe.disconnect();
+    return true;
+}
+
+QString createOnServer(const QString &folder, const DatabaseSettings &settings, const QDateTime &now)
+{
+    const DatabaseFiles::ServerPath templatePath = DatabaseFiles::splitServerPath(DatabaseFiles::templateFile(folder));
+    ServiceManager services(templatePath.server, settings.user, settings.password, settings.hasPassword);
+    QByteArray backup;
+    try {
+        backup = services.backup(templatePath.path);
+    } catch (const DbError &error) {
+        throw DataError(QStringLiteral("Sunucudaki boş veri tabanı şablonu okunamadı: %1").arg(DatabaseFiles::templateFile(folder)),
+                        error.details());
+    }
+    const QString name = DatabaseFiles::newLedgerName(now, [&](const QString &candidate) {
+        return existsOnServer(DatabaseFiles::ledgerFile(folder, candidate), settings);
+    });
+    const QString ledger = DatabaseFiles::ledgerFile(folder, name);
+    try {
+        services.restore(backup, DatabaseFiles::splitServerPath(ledger).path);
+    } catch (const DbError &error) {
+        // A restore that failed half-way may have left a database behind.
+        try {
+            remove(folder, settings, name);
+        } catch (const AppError &) {
+            // The restore's own error is the one to tell.
+        }
+        throw DataError(QStringLiteral("Sunucuda firma veri tabanı oluşturulamadı: %1").arg(ledger), error.details());
+    }
+    return name;
+}
+
+} // namespace
+
+QString create(const QString &folder, const DatabaseSettings &settings, const QDateTime &now)
+{
+    requireFolder(folder);
+    if (DatabaseFiles::isServerPath(folder))
+        return createOnServer(folder, settings, now);
+    return DatabaseFiles::createLedgerFile(folder, now);
+}
+
+bool inUse(const QString &folder, const DatabaseSettings &settings, const QString &baseName)
+{
+    requireFolder(folder);
+    const QString ledger = DatabaseFiles::ledgerFile(folder, baseName);
+    if (!DatabaseFiles::isServerPath(folder) && !QFileInfo::exists(ledger))
+        return false;
+    Connection probe(QStringLiteral("KullanimDenetimi"));
+    try {
+        connectTo(probe, ledger, settings);
+    } catch (const DbError &error) {
+        // The embedded engine of another program holds the file.
+        if (error.isDatabaseInUse())
+            return true;
+        if (error.hasCode(GdsCode::LoginFailed) || error.hasCode(GdsCode::NetworkError)
+            || error.hasCode(GdsCode::Unavailable))
+            throw;
+        return false;
+    }
+    const bool others = otherAttachments(probe) > 0;
+    probe.disconnect();
+    return others;
+}
+
+void remove(const QString &folder, const DatabaseSettings &settings, const QString &baseName)
+{
+    requireFolder(folder);
+    const QString ledger = DatabaseFiles::ledgerFile(folder, baseName);
+    if (!DatabaseFiles::isServerPath(folder)) {
+        QFile file(ledger);
+        if (file.exists() && !file.remove())
+            throw DataError(QStringLiteral("Firmanın veri tabanı dosyası silinemedi: %1").arg(ledger), file.errorString());
+        return;
+    }
+    Connection connection(QStringLiteral("Silme"));
+    try {
+        connectTo(connection, ledger, settings);
+    } catch (const DbError &error) {
+        if (error.hasCode(GdsCode::IoError))
+            return;   // no such database on the server
+        throw DataError(QStringLiteral("Firmanın sunucudaki veri tabanı silinemedi: %1").arg(ledger), error.details());
+    }
+    try {
+        connection.dropDatabase();
+    } catch (const DbError &error) {
+        throw DataError(QStringLiteral("Firmanın sunucudaki veri tabanı silinemedi: %1").arg(ledger), error.details());
+    }
+}
+
+bool sameDatabase(const QString &first, const QString &second)
+{
+    if (first == second)
+        return true;
+    if (DatabaseFiles::isServerPath(first) || DatabaseFiles::isServerPath(second))
+        return false;
+    const QFileInfo a(first);
+    const QFileInfo b(second);
+    if (a.exists() && b.exists())
+        return a.canonicalFilePath() == b.canonicalFilePath();
+    return QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+}
+
+} // namespace CompanyLedgers

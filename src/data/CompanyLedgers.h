@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+struct DatabaseSettings;
+
+// A company's ledger database, made when the company is added and removed with it. In a
+// local database folder it is a file copied from the empty template; in a folder on a
+// Firebird server (which this computer cannot write to) the server makes it from the
+// template through its services and drops it through the engine. The user name and
+// password are the connection settings'. Ledgers are named by their base name, DATA_YOL
+// of the catalogue; a base name that is not a plain file name is refused (DataError) before
+// any path is built from it.
+namespace CompanyLedgers {
+
+// Makes a new, empty ledger named after the moment (never replacing one) and returns its
+// base name. Throws DataError naming the cause; when it fails nothing is left behind.
+QString create(const QString &folder, const DatabaseSettings &settings, const QDateTime &now);
+
+// Whether a program (another one, or a user of the server) has the ledger open. A ledger
+// that does not exist or is not a database is open nowhere.
+bool inUse(const QString &folder, const DatabaseSettings &settings, const QString &baseName);
+
+// Removes the ledger; one that does not exist is nothing to remove. Throws DataError when
+// it cannot be removed.
+void remove(const QString &folder, const DatabaseSettings &settings, const QString &baseName);
+
+// Whether two database names reach the same database (a local file may be written in
+// more than one way).
+bool sameDatabase(const QString &first, const QString &second);
+
+} // namespace CompanyLedgers

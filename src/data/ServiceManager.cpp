@@ -1,0 +1,223 @@
+#include "ServiceManager.h"
+
+#include "FbApi.h"
+
+#include <algorithm>
+
+using namespace Firebird;
+
+namespace {
+
+// The longest block of backup data sent in one exchange (the length field has 16 bits).
+constexpr int SendBlock = 32000;
+// The answer of one exchange; the service fills it as far as it can.
+constexpr int AnswerSize = 32768;
+// How long one exchange waits for the service to have something to say, in seconds.
+constexpr char PollSeconds = 1;
+
+// An SPB made with the client library's builder, freed however the building ends.
+class Spb
+{
+public:
+    explicit Spb(unsigned kind)
+    {
+        FbApi::call([&] { m_builder = FbApi::util()->getXpbBuilder(&m_status, kind, nullptr, 0); });
+    }
+    ~Spb() { m_builder->dispose(); }
+    Spb(const Spb &) = delete;
+    Spb &operator=(const Spb &) = delete;
+
+    Spb &tag(unsigned char tag)
+    {
+        FbApi::call([&] { m_builder->insertTag(&m_status, tag); });
+        return *this;
+    }
+    Spb &text(unsigned char tag, const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        FbApi::call([&] { m_builder->insertString(&m_status, tag, utf8.constData()); });
+        return *this;
+    }
+    Spb &number(unsigned char tag, int value)
+    {
+        FbApi::call([&] { m_builder->insertInt(&m_status, tag, value); });
+        return *this;
+    }
+    QByteArray bytes()
+    {
+        return FbApi::call([&] {
+            return QByteArray(reinterpret_cast<const char *>(m_builder->getBuffer(&m_status)),
+                              static_cast<int>(m_builder->getBufferLength(&m_status)));
+        });
+    }
+
+private:
+    FbApi::Status m_status;
+    IXpbBuilder *m_builder = nullptr;
+};
+
+void appendLength(QByteArray &buffer, int length)
+{
+    buffer.append(char(length & 0xFF));
+    buffer.append(char((length >> 8) & 0xFF));
+}
+
+// Little-endian integers of the answer, as the client library writes them.
+int readInteger(const QByteArray &answer, qsizetype at, int size)
+{
+    int value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(answer.at(at + i));
+    return value;
+}
+
+// The items of one answer that the loops below look at.
+struct Answer
+{
+    QByteArray data;          // isc_info_svc_to_eof or isc_info_svc_line
+    int stdinWanted = 0;      // isc_info_svc_stdin: bytes the service asks for
+    bool more = false;        // truncated, timed out or not ready: ask again
+};
+
+Answer parse(const QByteArray &answer)
+{
+    Answer parsed;
+    qsizetype at = 0;
+    while (at < answer.size()) {
+        const auto item = static_cast<unsigned char>(answer.at(at++));
+        switch (item) {
+        case isc_info_end:
+            return parsed;
+        case isc_info_svc_to_eof:
+        case isc_info_svc_line: {
+            const int length = readInteger(answer, at, 2);
+            parsed.data.append(answer.mid(at + 2, length));
+            at += 2 + length;
+            break;
+        }
+        case isc_info_svc_stdin:
+            parsed.stdinWanted = readInteger(answer, at, 4);
+            at += 4;
+            break;
+        case isc_info_truncated:
+        case isc_info_svc_timeout:
+        case isc_info_data_not_ready:
+            parsed.more = true;
+            break;
+        default:
+            // Nothing else was asked for; the rest cannot be read.
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+QByteArray pollItems()
+{
+    QByteArray send;
+    send.append(char(isc_info_svc_timeout));
+    appendLength(send, 4);
+    send.append(PollSeconds).append(char(0)).append(char(0)).append(char(0));
+    return send;
+}
+
+} // namespace
+
+ServiceManager::ServiceManager(const QString &server, const QString &user, const QString &password, bool hasPassword)
+{
+    Spb spb(IXpbBuilder::SPB_ATTACH);
+    spb.text(isc_spb_user_name, user);
+    if (hasPassword)
+        spb.text(isc_spb_password, password);
+    // Folder names may hold Turkish letters: paths travel as UTF-8.
+    spb.tag(isc_spb_utf8_filename);
+    const QByteArray attach = spb.bytes();
+    const QByteArray name = (server + QStringLiteral(":service_mgr")).toUtf8();
+    FbApi::Status st;
+    m_service = FbApi::call([&] {
+        return FbApi::provider()->attachServiceManager(&st, name.constData(), static_cast<unsigned>(attach.size()),
+                                                       reinterpret_cast<const unsigned char *>(attach.constData()));
+    });
+}
+
+ServiceManager::~ServiceManager()
+{
+    FbApi::Status st;
+    try {
+        m_service->detach(&st);
+    } catch (const FbException &) {
+        m_service->release();
+    }
+}
+
+void ServiceManager::start(const QByteArray &spb)
+{
+    FbApi::Status st;
+    FbApi::call([&] {
+        m_service->start(&st, static_cast<unsigned>(spb.size()), reinterpret_cast<const unsigned char *>(spb.constData()));
+    });
+}
+
+QByteArray ServiceManager::query(const QByteArray &send, const QByteArray &receiveItems)
+{
+    QByteArray answer(AnswerSize, char(isc_info_end));
+    FbApi::Status st;
+    // A service that failed reports its error here, as the status of the exchange.
+    FbApi::call([&] {
+        m_service->query(&st, static_cast<unsigned>(send.size()), reinterpret_cast<const unsigned char *>(send.constData()),
+                         static_cast<unsigned>(receiveItems.size()),
+                         reinterpret_cast<const unsigned char *>(receiveItems.constData()),
+                         static_cast<unsigned>(answer.size()), reinterpret_cast<unsigned char *>(answer.data()));
+    });
+    return answer;
+}
+
+QByteArray ServiceManager::backup(const QString &databasePath)
+{
+    start(Spb(IXpbBuilder::SPB_START)
+              .tag(isc_action_svc_backup)
+              .text(isc_spb_dbname, databasePath)
+              .text(isc_spb_bkp_file, QStringLiteral("stdout"))
+              .bytes());
+    const QByteArray send = pollItems() + char(isc_info_end);
+    const QByteArray receive(1, char(isc_info_svc_to_eof));
+    QByteArray backup;
+    for (;;) {
+        const Answer answer = parse(query(send, receive));
+        backup.append(answer.data);
+        // The output ends with an empty block.
+        if (answer.data.isEmpty() && !answer.more)
+            return backup;
+    }
+}
+
+void ServiceManager::restore(const QByteArray &backup, const QString &databasePath)
+{
+    start(Spb(IXpbBuilder::SPB_START)
+              .tag(isc_action_svc_restore)
+              .text(isc_spb_bkp_file, QStringLiteral("stdin"))
+              .text(isc_spb_dbname, databasePath)
+              // Create, never replace: a database of that name stays as it is.
+              .number(isc_spb_options, isc_spb_res_create)
+              .bytes());
+    QByteArray receive;
+    receive.append(char(isc_info_svc_stdin)).append(char(isc_info_svc_line));
+    qsizetype sent = 0;
+    int wanted = 0;
+    for (;;) {
+        QByteArray send = pollItems();
+        if (wanted > 0) {
+            // The service reads the backup as it asks for it; an empty block is the end.
+            const int length = static_cast<int>(std::min<qsizetype>({wanted, SendBlock, backup.size() - sent}));
+            send.append(char(isc_info_svc_line));
+            appendLength(send, length);
+            send.append(backup.constData() + sent, length);
+            sent += length;
+        }
+        send.append(char(isc_info_end));
+        const Answer answer = parse(query(send, receive));
+        wanted = answer.stdinWanted;
+        if (answer.data.isEmpty() && wanted == 0 && !answer.more)
+            return;
+    }
+}

@@ -1,0 +1,133 @@
+// The company window on a database folder that lies on a Firebird server: the server makes
+// the new ledger from the template and drops a deleted company's ledger. Needs the server
+// that tools/test-server.sh starts; skipped without it.
+
+#include "CompanyWindowFixture.h"
+#include "IniFile.h"
+#include "Query.h"
+
+namespace {
+
+const QString Ledger = QStringLiteral("2023_09_05_07");
+
+class CompanyOnServer : public CompanyWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        host = qEnvironmentVariable("NURV_TEST_SERVER");
+        if (host.isEmpty())
+            GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
+        CompanyWindowFixture::SetUp();
+        // The server takes the files over: this process lets go of them first.
+        catalogue.IBDatabase.disconnect();
+        ledger.Database.disconnect();
+        openFolderToServer(db.folder());
+        settings = DatabaseSettings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
+                                    qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+        IniFile ini(databaseSettingsPath());
+        ini.setValue(QStringLiteral("DB_YOL"), QStringLiteral("Veri Tabani Yol"), settings.folder);
+        ini.setValue(QStringLiteral("BAGLANTI"), QStringLiteral("Kullanici"), settings.user);
+        ini.setValue(QStringLiteral("BAGLANTI"), QStringLiteral("Sifre"), settings.password);
+        ini.save();
+        catalogue.applySettings(settings);
+        ledger.applySettings(settings);
+        catalogue.connectCatalogue(settings.folder);
+        ledger.connectLedger(settings.folder, db.ledgerName());
+        loginAs(TestDatabase::userName());
+    }
+
+    // The catalogue as another user of the server sees it.
+    QString companiesOnServer()
+    {
+        Connection outside;
+        outside.useSettings(settings);
+        outside.setDatabaseName(DatabaseFiles::catalogueFile(settings.folder));
+        outside.connect();
+        Transaction transaction(outside);
+        Query query(QStringLiteral("outside"), transaction);
+        query.setSql({QStringLiteral("select list(coalesce(FIRMA_KODU, '') || ':' || coalesce(DATA_YOL, ''), ',') "
+                                     "from (select FIRMA_KODU, DATA_YOL from FIRMA_TANIM order by ID)")});
+        query.execQuery();
+        const QString companies = query.field(0).asString();
+        query.close();
+        transaction.commit();
+        return companies;
+    }
+
+    std::unique_ptr<Connection> attachLedger(const QString &name)
+    {
+        auto connection = std::make_unique<Connection>();
+        connection->useSettings(settings);
+        connection->setDatabaseName(DatabaseFiles::ledgerFile(settings.folder, name));
+        connection->connect();
+        return connection;
+    }
+
+    QString host;
+    DatabaseSettings settings;
+};
+
+TEST_F(CompanyOnServer, AddMakesTheLedgerOnTheServerAndDeleteDropsIt)
+{
+    const QString demo = QStringLiteral("DEMO:") + db.ledgerName();
+    inWindow([&](TFrm_Firma_Tanimlari &w) {
+        EXPECT_EQ(w.settings().folder, settings.folder);
+        addCompanyInWindow(w, QStringLiteral("SUNUCU"), QStringLiteral("Sunucu A.Ş."));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString() << dialogs.last().details.toStdString();
+    });
+    EXPECT_EQ(companiesOnServer(), QStringLiteral("%1,SUNUCU:%2").arg(demo, Ledger));
+    EXPECT_TRUE(ledgerExists(Ledger)) << "made by the server in the database folder";
+    {
+        // The new ledger works through the server, and another user now has it open.
+        std::unique_ptr<Connection> user = attachLedger(Ledger);
+        Transaction transaction(*user);
+        user->executeImmediate(transaction, QStringLiteral("insert into TBL_HARCAMA_BIRIMI (ID, HARCAMA_BIRIMI) values (1, 'Merkez')"));
+        transaction.commit();
+
+        inWindow([&](TFrm_Firma_Tanimlari &w) {
+            ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("SUNUCU")));
+            dialogs.answer(Dialogs::Yes);
+            w.cxButton3->click();
+            ASSERT_EQ(dialogs.shown().size(), 2);
+            EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("başka bir program tarafından kullanılıyor")));
+            dialogs.clear();
+        });
+        EXPECT_EQ(companiesOnServer(), QStringLiteral("%1,SUNUCU:%2").arg(demo, Ledger));
+        EXPECT_TRUE(ledgerExists(Ledger));
+    }
+
+    inWindow([&](TFrm_Firma_Tanimlari &w) {
+        ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("DEMO")));
+        w.cxButton3->click();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Açık olan firma silinemez."));
+
+        ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("SUNUCU")));
+        dialogs.answer(Dialogs::Yes);
+        w.cxButton3->click();
+        ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.last().text.toStdString();
+        dialogs.clear();
+    });
+    EXPECT_EQ(companiesOnServer(), demo);
+    EXPECT_FALSE(ledgerExists(Ledger)) << "dropped by the server";
+}
+
+TEST_F(CompanyOnServer, NoTemplateOnTheServerSavesNothing)
+{
+    ASSERT_TRUE(QFile::remove(DatabaseFiles::templateFile(db.folder())));
+    const QStringList before = databaseFiles();
+    inWindow([&](TFrm_Firma_Tanimlari &w) {
+        addCompanyInWindow(w, QStringLiteral("SUNUCU"), QStringLiteral("Sunucu A.Ş."));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Sunucudaki boş veri tabanı şablonu okunamadı")))
+            << dialogs.last().text.toStdString();
+        EXPECT_TRUE(w.isEditing());
+        w.cxButton6->click();
+        dialogs.clear();
+    });
+    EXPECT_EQ(companiesOnServer(), QStringLiteral("DEMO:") + db.ledgerName());
+    EXPECT_EQ(databaseFiles(), before);
+}
+
+} // namespace
