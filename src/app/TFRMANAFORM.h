@@ -43,6 +43,7 @@ protected:
 
 private:
     void FormCreate();
+    void coverWorkArea();
     void buildBar();
     void buildButtons();
 
