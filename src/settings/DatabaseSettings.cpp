@@ -15,10 +15,6 @@ const QString kConnectionSection = QStringLiteral("BAGLANTI");
 const QString kUserKey = QStringLiteral("Kullanici");
 const QString kPasswordKey = QStringLiteral("Sifre");
 
-} // namespace
-
-namespace {
-
 DatabaseSettings settingsFrom(const IniFile &ini)
 {
     DatabaseSettings settings;

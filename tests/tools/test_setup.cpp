@@ -335,7 +335,10 @@ TEST(SetupTool, DemoProgressIsOneLineIntoAFileAndAnUpdatingLineOnATerminal)
     QTemporaryDir dir;
     const ToolRun piped = setupTool({"--folder", dir.filePath("a"), "--user", "u", "--password", "p", "--demo-rows", "10000"});
     ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
-    EXPECT_EQ(piped.err, QStringLiteral("Örnek kayıtlar yazılıyor: 12.500 kayıt\n"));
+    // One line of progress and the advice to name the folder in Db_Ayar.ini.
+    EXPECT_TRUE(piped.err.startsWith(QStringLiteral("Örnek kayıtlar yazılıyor: 12.500 kayıt\nNot: "))) << piped.err.toStdString();
+    EXPECT_EQ(piped.err.count(u'\n'), 2);
+    EXPECT_FALSE(piped.err.contains(u'\r'));
 
     // A terminal of its own through script(1).
     const QString script = QStandardPaths::findExecutable("script");

@@ -36,7 +36,7 @@ QString helpText()
 Nurv Harcama için yeni bir veri tabanı klasörü hazırlar: firma kataloğu FIRMA.FDB,
 boş veri tabanı şablonu Bos_Data/DATA.FDB, ilk firma ile onun veri tabanı dosyası
 ve her yetkiye sahip ilk kullanıcı. Var olan bir kurulumun üzerine yazmaz; bir adım
-başarısız olursa o ana kadar oluşturduklarını siler.
+başarısız olursa ya da Ctrl+C ile durdurulursa o ana kadar oluşturduklarını siler.
 
 Seçenekler:
   --folder KLASÖR    Veri tabanı klasörü; yoksa oluşturulur. İçinde FIRMA.FDB ya da
@@ -217,7 +217,9 @@ int main(int argc, char *argv[])
         if (!options.iniPath.isEmpty())
             out << "Ayar dosyası yazıldı: " << QDir::toNativeSeparators(QFileInfo(options.iniPath).absoluteFilePath()) << "\n";
         else
-            out << "Programın bu klasörü açması için Ayarlar/Db_Ayar.ini dosyasına yazın (ya da --ini ile yazdırın).\n";
+            // Advice, not part of the result that scripts keep.
+            err << "Not: Programın bu klasörü açması için onu programın Ayarlar/Db_Ayar.ini dosyasına yazın "
+                   "(ya da --ini ile yazdırın).\n";
         return 0;
     } catch (const AppError &e) {
         out.flush();
