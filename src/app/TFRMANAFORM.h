@@ -44,6 +44,7 @@ protected:
 
 private:
     void FormCreate();
+    void coverWorkArea();
     void buildBar();
     void buildButtons();
 
