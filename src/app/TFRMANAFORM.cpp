@@ -66,8 +66,8 @@ QToolButton *largeButton(QToolBar *bar, const QString &caption, Pictures::BarIco
 } // namespace
 
 TFRMANAFORM::TFRMANAFORM(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FRMANAFORM"));
     setWindowTitle(QStringLiteral("Nurv Yazılım - Nurv Harcama Programı Sürüm : 1.0.1"));
@@ -160,7 +160,7 @@ void TFRMANAFORM::FormCreate()
     Formats::setSettings(FormatSettings{});
 
     m_workArea = Platform::services().desktop.workArea();
-    WindowPlacement::coverWorkArea(this, m_workArea);
+    coverWorkArea();
 
     Keyboard &keyboard = Platform::services().keyboard;
     if (!keyboard.capsLockOn())
@@ -173,7 +173,18 @@ void TFRMANAFORM::showEvent(QShowEvent *event)
     // Only the program's own showing; a window restored by the user stays where it is.
     if (event->spontaneous())
         return;
+    coverWorkArea();
+}
+
+void TFRMANAFORM::coverWorkArea()
+{
+    // The border is fixed: the window takes the work area's size and the user cannot
+    // change it. The size is let go of while it is set, since the frame is known only
+    // once the window shows.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     WindowPlacement::coverWorkArea(this, m_workArea);
+    setFixedSize(size());
 }
 
 void TFRMANAFORM::dxBarLargeButton1Click()

@@ -45,6 +45,7 @@ protected:
 
 private:
     void FormCreate();
+    void coverWorkArea();
     void buildBar();
     void buildButtons();
 

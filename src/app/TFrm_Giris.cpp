@@ -1,5 +1,6 @@
 #include "TFrm_Giris.h"
 
+#include "DataError.h"
 #include "DatabaseSettings.h"
 #include "DataSet.h"
 #include "Dialogs.h"
@@ -24,6 +25,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,6 +70,9 @@ void TFrm_Giris::buildLayout()
     cxComboBox1 = new QComboBox(this);
     cxComboBox1->setEditable(true);
     cxComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // The code is looked up whole and case-sensitively: no completion that would turn a
+    // typed "de" into "DEMO" behind the user's back. The list stays for choosing.
+    cxComboBox1->setCompleter(nullptr);
     cxComboBox1->setObjectName(QStringLiteral("cxComboBox1"));
     cxTextEdit1 = new QLineEdit(this);
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
@@ -208,11 +214,13 @@ void TFrm_Giris::runFormShow()
 
 void TFrm_Giris::FormShow()
 {
-    const DatabaseSettings settings = readDatabaseSettings(databaseSettingsPath());
-    Session::setDatabaseFolder(settings.folder);
-    Frm_DataModule_Firma->applySettings(settings);
-    Frm_DataModule->applySettings(settings);
-    Frm_DataModule_Firma->connectCatalogue(settings.folder);
+    try {
+        openCatalogue();
+    } catch (const AppError &error) {
+        // Without the catalogue only "İ&ptal" is of use; "&Tamam" tells the same cause again.
+        m_catalogueError = error;
+        throw;
+    }
 
     DataSet &companies = Frm_DataModule_Firma->Tbl_Firmalar;
     companies.open();
@@ -231,6 +239,22 @@ void TFrm_Giris::FormShow()
         cxButton1->setFocus();
 }
 
+void TFrm_Giris::openCatalogue()
+{
+    const QString settingsPath = databaseSettingsPath();
+    const DatabaseSettings settings = readRequiredDatabaseSettings(settingsPath);
+    Session::setDatabaseFolder(settings.folder);
+    Frm_DataModule_Firma->applySettings(settings);
+    Frm_DataModule->applySettings(settings);
+    try {
+        Frm_DataModule_Firma->connectCatalogue(settings.folder);
+    } catch (const DataError &error) {
+        throw DataError(error.message() + QStringLiteral("\nVeri tabanı klasörünü belirten ayar dosyası: %1")
+                                              .arg(QDir::toNativeSeparators(QFileInfo(settingsPath).absoluteFilePath())),
+                        error.details());
+    }
+}
+
 void TFrm_Giris::cxButton1Click()
 {
     logIn();
@@ -238,6 +262,8 @@ void TFrm_Giris::cxButton1Click()
 
 void TFrm_Giris::logIn()
 {
+    if (m_catalogueError)
+        throw *m_catalogueError;
     DataSet &users = Frm_DataModule_Firma->Tbl_Kullanicilar;
     DataSet &companies = Frm_DataModule_Firma->Tbl_Firmalar;
     users.close();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "AppError.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -45,12 +49,15 @@ private:
     void FormCreate();
     void FormShow();
     void runFormShow();
+    void openCatalogue();
     void logIn();
     void buildLayout();
 
     bool m_shown = false;
     bool m_formShowQueued = false;
     bool m_formShown = false;
+    // Why the catalogue could not be opened when the window was shown.
+    std::optional<AppError> m_catalogueError;
 };
 
 extern TFrm_Giris *Frm_Giris;

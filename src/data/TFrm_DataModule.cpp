@@ -1,6 +1,7 @@
 #include "TFrm_DataModule.h"
 
 #include "DatabaseFiles.h"
+#include "OpenFailure.h"
 #include "StatementText.h"
 
 TFrm_DataModule *Frm_DataModule = nullptr;
@@ -147,5 +148,9 @@ void TFrm_DataModule::connectLedger(const QString &databaseFolder, const QString
 {
     Database.disconnect();
     Database.setDatabaseName(DatabaseFiles::ledgerFile(databaseFolder, ledgerBaseName));
-    Database.connect();
+    try {
+        Database.connect();
+    } catch (const DbError &error) {
+        throw explainOpenFailure(error, Database.databaseName(), QStringLiteral("Firmanın veri tabanı dosyası"));
+    }
 }

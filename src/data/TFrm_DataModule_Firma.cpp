@@ -1,6 +1,7 @@
 #include "TFrm_DataModule_Firma.h"
 
 #include "DatabaseFiles.h"
+#include "OpenFailure.h"
 #include "StatementText.h"
 
 TFrm_DataModule_Firma *Frm_DataModule_Firma = nullptr;
@@ -60,7 +61,11 @@ void TFrm_DataModule_Firma::connectCatalogue(const QString &databaseFolder)
 {
     IBDatabase.disconnect();
     IBDatabase.setDatabaseName(DatabaseFiles::catalogueFile(databaseFolder));
-    IBDatabase.connect();
+    try {
+        IBDatabase.connect();
+    } catch (const DbError &error) {
+        throw explainOpenFailure(error, IBDatabase.databaseName(), QStringLiteral("Firma kataloğu (FIRMA.FDB)"));
+    }
 }
 
 bool TFrm_DataModule_Firma::hasRight(const QString &flag)

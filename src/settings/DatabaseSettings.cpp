@@ -1,8 +1,11 @@
 #include "DatabaseSettings.h"
 
+#include "AppError.h"
 #include "IniFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -12,11 +15,8 @@ const QString kConnectionSection = QStringLiteral("BAGLANTI");
 const QString kUserKey = QStringLiteral("Kullanici");
 const QString kPasswordKey = QStringLiteral("Sifre");
 
-} // namespace
-
-DatabaseSettings readDatabaseSettings(const QString &iniPath)
+DatabaseSettings settingsFrom(const IniFile &ini)
 {
-    const IniFile ini(iniPath);
     DatabaseSettings settings;
     settings.folder = ini.value(kFolderSection, kFolderKey);
     settings.user = ini.value(kConnectionSection, kUserKey);
@@ -25,6 +25,29 @@ DatabaseSettings readDatabaseSettings(const QString &iniPath)
     // Firebird has no empty passwords, so an empty value means "none given".
     settings.password = ini.value(kConnectionSection, kPasswordKey);
     settings.hasPassword = !settings.password.isEmpty();
+    return settings;
+}
+
+} // namespace
+
+DatabaseSettings readDatabaseSettings(const QString &iniPath)
+{
+    return settingsFrom(IniFile(iniPath));
+}
+
+DatabaseSettings readRequiredDatabaseSettings(const QString &iniPath)
+{
+    const IniFile ini(iniPath);
+    const QString path = QDir::toNativeSeparators(QFileInfo(iniPath).absoluteFilePath());
+    const QString where = QStringLiteral("Veri tabanı klasörü bu dosyanın [%1] bölümünde \"%2=<klasör>\" satırıyla belirtilir.")
+                              .arg(kFolderSection, kFolderKey);
+    if (!ini.exists())
+        throw AppError(QStringLiteral("Ayar dosyası bulunamadı: %1\n%2").arg(path, where));
+    if (!ini.readError().isEmpty())
+        throw AppError(QStringLiteral("Ayar dosyası okunamadı: %1").arg(path), ini.readError());
+    const DatabaseSettings settings = settingsFrom(ini);
+    if (settings.folder.isEmpty())
+        throw AppError(QStringLiteral("Ayar dosyasında veri tabanı klasörü belirtilmemiş: %1\n%2").arg(path, where));
     return settings;
 }
 

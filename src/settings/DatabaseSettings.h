@@ -24,6 +24,11 @@ struct DatabaseSettings
 
 DatabaseSettings readDatabaseSettings(const QString &iniPath);
 
+// The same reading for a window that cannot go on without a database folder (the login):
+// a file that is missing or cannot be read, or that names no folder, is an AppError whose
+// Turkish message names the file and what is wrong with it.
+DatabaseSettings readRequiredDatabaseSettings(const QString &iniPath);
+
 // Writes only the database folder, creating the folder of the file if needed.
 // Throws AppError when the file cannot be written.
 void writeDatabaseFolder(const QString &iniPath, const QString &folder);

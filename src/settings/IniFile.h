@@ -26,6 +26,8 @@ public:
     QString path() const { return m_path; }
     // Whether the file was there when it was read.
     bool exists() const { return m_exists; }
+    // Why a file that is there could not be read (the system's words); empty when it was.
+    const QString &readError() const { return m_readError; }
 
     QString value(const QString &section, const QString &key, const QString &defaultValue = {}) const;
 

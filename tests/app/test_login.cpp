@@ -8,11 +8,14 @@
 #include "TFrm_Giris.h"
 #include "WindowOpener.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -193,6 +196,118 @@ TEST_F(LoginTest, MissingCatalogueLeavesOnlyCancelUseful)
     login->cxButton2->click();
     EXPECT_EQ(login->result(), QDialog::Rejected);
     EXPECT_FALSE(login->isVisible());
+}
+
+// What a new user meets when the settings or the folder are not right: each cause said
+// with its path, once when the window is shown and again at every "&Tamam".
+TEST_F(LoginTest, SettingsErrorsNameTheCauseAndThePath)
+{
+    const QString ini = databaseSettingsPath();
+    const QString folder = db.folder();
+    const QString catalogue = db.catalogueFile();
+    const auto writeIni = [&](const QByteArray &bytes) {
+        QFile::remove(ini);
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto pointAt = [&](const QString &path) {
+        QFile::remove(ini);
+        writeDatabaseFolder(ini, path);
+    };
+    const auto replaceCatalogue = [&](const QByteArray &bytes) {
+        QFile::remove(catalogue);
+        QFile f(catalogue);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString settingsLine = QStringLiteral("Veri tabanı klasörünü belirten ayar dosyası: ") + ini;
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        QStringList says;
+    };
+    const Case cases[] = {
+        {"no settings file", [&] { QFile::remove(ini); },
+         {"Ayar dosyası bulunamadı: " + ini, "[DB_YOL] bölümünde \"Veri Tabani Yol=<klasör>\" satırıyla"}},
+        {"settings file that cannot be read", [&] { QFile::remove(ini); QDir().mkpath(ini); },
+         {"Ayar dosyası okunamadı: " + ini}},
+        {"no folder in the settings", [&] { QDir(ini).removeRecursively(); writeIni("[DB_YOL]\r\nVeri Tabani Yol=\r\n"); },
+         {"Ayar dosyasında veri tabanı klasörü belirtilmemiş: " + ini}},
+        {"folder missing", [&] { pointAt(folder + "/yok"); },
+         {"Firma kataloğu (FIRMA.FDB) açılamadı; veri tabanı klasörü bulunamadı: " + folder + "/yok", settingsLine}},
+        {"folder is a file", [&] { pointAt(catalogue); },
+         {"veri tabanı klasörü olarak verilen yol bir klasör değil, bir dosya: " + catalogue, settingsLine}},
+        {"no catalogue in the folder", [&] { pointAt(folder); QFile::rename(catalogue, catalogue + ".yedek"); },
+         {"Firma kataloğu (FIRMA.FDB) bulunamadı: " + catalogue, settingsLine}},
+        {"catalogue is a text file", [&] { QFile::remove(catalogue + ".yedek"); replaceCatalogue("[DB_YOL]\nbu bir metin\n"); },
+         {"Firma kataloğu (FIRMA.FDB) açılamadı; dosya bir Firebird veri tabanı değil ya da bozuk: " + catalogue, settingsLine}},
+        {"catalogue is some other file", [&] { replaceCatalogue(QByteArray(16384, '\x5a')); },
+         {"dosya bir Firebird veri tabanı değil ya da bozuk: " + catalogue}},
+        {"catalogue is a folder", [&] { QFile::remove(catalogue); QDir().mkdir(catalogue); },
+         {"bu ad bir klasörün, veri tabanı dosyasının değil: " + catalogue}},
+    };
+    writeRememberedLogin(acilisPath(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        dialogs.clear();
+        auto login = showLogin();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        const Dialogs::Message shown = dialogs.last();
+        for (const QString &part : c.says)
+            EXPECT_TRUE(shown.text.contains(part)) << shown.text.toStdString();
+        EXPECT_FALSE(shown.text.contains("Veri tabanı dosyası açılamadı")) << shown.text.toStdString();
+        EXPECT_EQ(shown.icon, Dialogs::Icon::Error);
+        EXPECT_EQ(login->cxComboBox1->count(), 0);
+        EXPECT_EQ(login->cxTextEdit1->text(), "");
+
+        fill(*login, "DEMO", TestDatabase::userName(), TestDatabase::password());
+        login->cxButton1->click();
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        EXPECT_EQ(dialogs.last().text, shown.text);
+        EXPECT_FALSE(loggedIn());
+        EXPECT_TRUE(login->isVisible());
+    }
+}
+
+TEST_F(LoginTest, MissingLedgerFileIsNamed)
+{
+    execute(db.catalogueFile(), "update FIRMA_TANIM set DATA_YOL = 'kayip_defter'");
+    auto login = showLogin();
+    fill(*login, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    login->cxButton1->click();
+    EXPECT_EQ(dialogs.last().text, "Firmanın veri tabanı dosyası bulunamadı: " + db.folder() + "/kayip_defter.FDB");
+    EXPECT_FALSE(loggedIn());
+}
+
+// The company is looked up whole and case-sensitively: nothing completes a typed "de".
+TEST_F(LoginTest, TypedCompanyCodeIsNotCompleted)
+{
+    auto login = showLogin();
+    QApplication::setActiveWindow(login.get());
+    login->cxComboBox1->setFocus();
+    QTest::keyClicks(login->cxComboBox1->lineEdit(), "de");
+    EXPECT_EQ(login->cxComboBox1->currentText(), "de");
+    QTest::keyClick(login->cxComboBox1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(login->cxComboBox1->currentText(), "de");
+    EXPECT_EQ(login->focusWidget(), login->cxTextEdit1);
+    QTest::keyClicks(login->cxTextEdit1, TestDatabase::userName());
+    QTest::keyClick(login->cxTextEdit1, Qt::Key_Return);
+    QTest::keyClicks(login->cxTextEdit2, TestDatabase::password());
+    QTest::keyClick(login->cxTextEdit2, Qt::Key_Return);
+    EXPECT_FALSE(loggedIn());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // The list is still there to choose from.
+    ASSERT_EQ(login->cxComboBox1->count(), 1);
+    login->cxComboBox1->showPopup();
+    QAbstractItemView *list = login->cxComboBox1->view();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(login->cxComboBox1->currentText(), "DEMO");
+    login->cxButton1->click();
+    EXPECT_TRUE(loggedIn());
 }
 
 TEST_F(LoginTest, ClearPasswordOfTheOlderProgramIsHashedAtLogin)

@@ -52,6 +52,27 @@ TEST_F(MainWindowTest, CoversTheWorkAreaFromItsTopLeftCorner)
     EXPECT_EQ(w->frameGeometry().size(), QSize(1220, 1024));
 }
 
+// A single fixed border: system menu and minimize box, no maximize box, and a size the
+// user cannot change, while the window still covers the work area.
+TEST_F(MainWindowTest, BorderIsFixedWithMinimizeButNoMaximize)
+{
+    platform.desktop().setWorkArea(QRect(0, 40, 1024, 728)); // task bar at the top
+    TFRMANAFORM *w = openMain();
+    const Qt::WindowFlags flags = w->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_EQ(w->frameGeometry(), QRect(0, 40, 1024, 728));
+
+    const QSize size = w->size();
+    w->resize(size - QSize(200, 100));
+    EXPECT_EQ(w->size(), size);
+    w->showMaximized();
+    EXPECT_EQ(w->size(), size);
+}
+
 TEST_F(MainWindowTest, CapsLockIsSwitchedOnOnlyWhenOff)
 {
     platform.keyboard().setCapsLockOn(false);

@@ -1,10 +1,14 @@
+#include "AppError.h"
 #include "DatabaseSettings.h"
 #include "IniFile.h"
 #include "SettingsTestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -47,6 +51,40 @@ TEST(DatabaseSettings, MissingFileReadsAsNoFolder)
     EXPECT_EQ(settings.folder, "");
     EXPECT_EQ(settings.user, "SYSDBA");
     EXPECT_FALSE(settings.hasPassword);
+}
+
+// The login cannot go on without a folder: each reason is an error naming the file.
+TEST(DatabaseSettings, RequiredReadingSaysWhyThereIsNoFolder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Db_Ayar.ini");
+    const struct
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString message;
+    } cases[] = {
+        {"missing file", [] {}, "Ayar dosyası bulunamadı: " + path},
+        {"a folder where the file should be", [&] { QDir().mkdir(path); }, "Ayar dosyası okunamadı: " + path},
+        {"no section", [&] { QDir().rmdir(path); writeBytes(path, "[BAGLANTI]\nKullanici=NURV\n"); },
+         "Ayar dosyasında veri tabanı klasörü belirtilmemiş: " + path},
+        {"blank folder", [&] { writeBytes(path, "[DB_YOL]\nVeri Tabani Yol=   \n"); },
+         "Ayar dosyasında veri tabanı klasörü belirtilmemiş: " + path},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        try {
+            readRequiredDatabaseSettings(path);
+            ADD_FAILURE() << "read without a folder";
+        } catch (const AppError &e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+        }
+    }
+    writeBytes(path, "[DB_YOL]\nVeri Tabani Yol=/veri\n[BAGLANTI]\nKullanici=NURV\n");
+    const DatabaseSettings settings = readRequiredDatabaseSettings(path);
+    EXPECT_EQ(settings.folder, "/veri");
+    EXPECT_EQ(settings.user, "NURV");
 }
 
 TEST(DatabaseSettings, WritingTheFolderTouchesNothingElse)

@@ -8,11 +8,15 @@
 #include "TestDatabase.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 namespace {
 
@@ -29,6 +33,43 @@ ToolRun setupTool(const QStringList &args)
     p.start(QStringLiteral(NURV_SETUP_TOOL), args);
     p.waitForFinished(120000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Every file and folder under the folder with its contents: what "left as it was" means.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        QString entry = QDir(folder).relativeFilePath(info.filePath());
+        if (info.isFile()) {
+            QFile f(info.filePath());
+            f.open(QIODevice::ReadOnly);
+            entry += QStringLiteral(" = ") + QString::fromLatin1(f.readAll().toHex());
+        }
+        entries << entry;
+    }
+    entries.sort();
+    return entries;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+SetupOptions quickOptions(const QString &folder)
+{
+    SetupOptions o;
+    o.folder = folder;
+    o.user = QStringLiteral("muhasebe");
+    o.password = QStringLiteral("p");
+    o.now = QDateTime(QDate(2024, 6, 30), QTime(14, 5, 9));
+    return o;
 }
 
 } // namespace
@@ -119,4 +160,217 @@ TEST(SetupTool, GeneratesAPasswordPrintsItOnceAndFailsNonZero)
     EXPECT_NE(setupTool({QStringLiteral("--user"), QStringLiteral("demo")}).exitCode, 0);
     EXPECT_NE(setupTool({QStringLiteral("--folder"), dir.filePath(QStringLiteral("b")), QStringLiteral("--user"), QStringLiteral("u"),
                          QStringLiteral("--demo-rows"), QStringLiteral("çok")}).exitCode, 0);
+}
+
+namespace {
+
+// A folder a bookkeeper already works in: notes and an empty template folder of their own.
+void fillWithOwnFiles(const QString &folder)
+{
+    writeFile(QDir(folder).filePath(QStringLiteral("notlar.txt")), "kendi notlarım");
+    QDir(folder).mkpath(QStringLiteral("Bos_Data"));
+}
+
+} // namespace
+
+TEST(SetupTool, FolderWithATemplateIsRefusedAtTheStartAndNothingIsRemoved)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("veri"));
+    writeFile(QDir(folder).filePath(QStringLiteral("Bos_Data/DATA.FDB")), "elde kalan tek şablon");
+    writeFile(QDir(folder).filePath(QStringLiteral("notlar.txt")), "notlar");
+    const QStringList before = snapshot(folder);
+
+    const ToolRun run = setupTool({QStringLiteral("--folder"), folder, QStringLiteral("--user"), QStringLiteral("u"),
+                                   QStringLiteral("--password"), QStringLiteral("p")});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Hata: "))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Bos_Data/DATA.FDB")))))
+        << run.err.toStdString();
+    EXPECT_EQ(snapshot(folder), before);
+}
+
+// Each step of the setup can fail or be stopped; whatever it made is gone afterwards and
+// what was there before is untouched.
+TEST(Setup, EveryStopLeavesTheFolderAsItWas)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("veri"));
+    fillWithOwnFiles(folder);
+    const QString ini = dir.filePath(QStringLiteral("program/Ayarlar/Db_Ayar.ini"));
+    const QStringList before = snapshot(dir.path());
+
+    int asked = 0;
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        SetupOptions o = quickOptions(folder);
+        o.demoRows = 5000;
+        o.iniPath = ini;
+        asked = 0;
+        o.stopRequested = [&] { return ++asked == stopAt; };
+        try {
+            setUpDatabaseFolder(o);
+            // Every stop point has been tried; the last run went through.
+            EXPECT_GT(stopAt, 6);
+            break;
+        } catch (const AppError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("durduruldu"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+    EXPECT_TRUE(QFile::exists(DatabaseFiles::catalogueFile(folder)));
+    EXPECT_TRUE(QFile::exists(ini));
+}
+
+TEST(SetupTool, FailingLastStepRemovesWhatTheRunMade)
+{
+    // Nothing can make a folder under /proc, not even root: the settings file, written
+    // last, fails after the databases have been made.
+    if (!QFileInfo(QStringLiteral("/proc/self")).exists())
+        GTEST_SKIP() << "no /proc";
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("veri"));
+    fillWithOwnFiles(folder);
+    const QStringList before = snapshot(dir.path());
+    const ToolRun run = setupTool({QStringLiteral("--folder"), folder, QStringLiteral("--user"), QStringLiteral("u"),
+                                   QStringLiteral("--password"), QStringLiteral("p"), QStringLiteral("--ini"),
+                                   QStringLiteral("/proc/nurv-harcama/Db_Ayar.ini")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Hata: Ayar dosyasının klasörü oluşturulamadı"))) << run.err.toStdString();
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+TEST(SetupTool, BadArgumentsSayWhatIsWrongInTurkishAndMakeNothing)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("yeni"));
+    writeFile(dir.filePath(QStringLiteral("belge.txt")), "x");
+    struct Case {
+        QStringList args;
+        QString says;
+    };
+    const QString longCode(31, u'Ş');
+    const QString longUser(51, u'ı');
+    const Case cases[] = {
+        {{"--demo-rows", "-5"}, "Örnek harcama sayısı 0 ile 10.000.000 arasında olmalı (--demo-rows); verilen: -5"},
+        {{"--demo-rows", "abc"}, "Örnek harcama sayısı bir tam sayı olmalı (--demo-rows); verilen: \"abc\""},
+        {{"--demo-rows", "10000001"}, "arasında olmalı"},
+        {{"--company", ""}, "Firma kodu boş olamaz (--company)."},
+        {{"--company", "   "}, "Firma kodu boş olamaz (--company)."},
+        {{"--company", " DEMO"}, "Firma kodu boşlukla başlayamaz ya da bitemez"},
+        {{"--company", longCode}, "Firma kodu en çok 30 karakter olabilir; verilen 31 karakter (--company)"},
+        {{"--user", ""}, "Kullanıcı adı boş olamaz (--user)."},
+        {{"--user", " \t "}, "Kullanıcı adı boş olamaz (--user)."},
+        {{"--user", "ali\tveli"}, "Kullanıcı adı satır sonu, sekme ya da başka bir denetim karakteri içeremez"},
+        {{"--user", longUser}, "Kullanıcı adı en çok 50 karakter olabilir; verilen 51 karakter (--user)"},
+        {{"--password", "bir\nşifre"}, "Şifre satır sonu"},
+        {{"--ini", dir.path()}, "Ayar dosyası olarak bir klasör verildi (--ini)"},
+        {{"--ini", dir.filePath("belge.txt")}, "Ayar dosyasının adı .ini ile bitmeli"},
+        {{"--ini", dir.filePath("belge.txt/Db_Ayar.ini")}, "bir dosya, klasör değil (--ini)"},
+        {{"--ini", ""}, "Ayar dosyasının yolu boş (--ini)."},
+        {{"--kullanici", "x"}, "Bilinmeyen seçenek: --kullanici"},
+        {{"fazladan"}, "Beklenmeyen değer: fazladan"},
+        {{"--company"}, "--company seçeneğinin değeri verilmedi."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QStringList args{"--folder", folder};
+        // Options that the case does not give itself are given well.
+        if (!c.args.contains("--user"))
+            args << "--user" << "muhasebe";
+        args << c.args;
+        const ToolRun run = setupTool(args);
+        EXPECT_EQ(run.exitCode, 2);
+        const QStringList lines = run.err.split(u'\n');
+        EXPECT_TRUE(lines.first().startsWith("Hata: ") && run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Kullanım: harcama-setup --folder KLASÖR --user AD")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+    const ToolRun noFolder = setupTool({"--user", "u"});
+    EXPECT_EQ(noFolder.exitCode, 2);
+    EXPECT_TRUE(noFolder.err.startsWith("Hata: Veri tabanı klasörü verilmedi (--folder).")) << noFolder.err.toStdString();
+}
+
+TEST(SetupTool, HelpIsTurkishAndVersionIsTheProgramsVersion)
+{
+    const ToolRun help = setupTool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char *part : {"Kullanım: harcama-setup", "Seçenekler:", "--folder KLASÖR", "--user AD", "--password ŞİFRE",
+                             "--company KOD", "--demo-rows SAYI", "--ini DOSYA", "-v, --version", "Sürümü gösterir"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(part))) << part;
+    for (const char *english : {"Usage", "Options", "Displays", "help-all"})
+        EXPECT_FALSE(help.out.contains(QString::fromUtf8(english))) << english;
+
+    for (const char *option : {"--version", "-v"}) {
+        const ToolRun version = setupTool({option});
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out, QStringLiteral("harcama-setup %1 (Nurv Harcama)\n").arg(NURV_VERSION));
+    }
+}
+
+TEST(Setup, NameLimitsAreTheCataloguesAndHoldTurkishLetters)
+{
+    QTemporaryDir dir;
+    SetupOptions o = quickOptions(dir.filePath("veri"));
+    o.company = QString(SetupLimits::CompanyCodeLength, u'Ğ');
+    o.user = QString(SetupLimits::UserNameLength, u'ş');
+    setUpDatabaseFolder(o);
+    const QString catalogue = DatabaseFiles::catalogueFile(o.folder);
+    const auto columnLength = [&](const char *table, const char *column) {
+        return scalar(catalogue, QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r join RDB$FIELDS f"
+                                                " on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"
+                                                " where r.RDB$RELATION_NAME = '%1' and r.RDB$FIELD_NAME = '%2'")
+                                     .arg(table, column))
+            .toInt();
+    };
+    EXPECT_EQ(columnLength("FIRMA_TANIM", "FIRMA_KODU"), SetupLimits::CompanyCodeLength);
+    EXPECT_EQ(columnLength("KULLANICI", "KULLANICI_ADI"), SetupLimits::UserNameLength);
+    EXPECT_EQ(scalar(catalogue, "select FIRMA_KODU from FIRMA_TANIM").toString(), o.company);
+    EXPECT_EQ(scalar(catalogue, "select KULLANICI_ADI from KULLANICI").toString(), o.user);
+}
+
+TEST(SetupTool, DemoProgressIsOneLineIntoAFileAndAnUpdatingLineOnATerminal)
+{
+    QTemporaryDir dir;
+    const ToolRun piped = setupTool({"--folder", dir.filePath("a"), "--user", "u", "--password", "p", "--demo-rows", "10000"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    // One line of progress and the advice to name the folder in Db_Ayar.ini.
+    EXPECT_TRUE(piped.err.startsWith(QStringLiteral("Örnek kayıtlar yazılıyor: 12.500 kayıt\nNot: "))) << piped.err.toStdString();
+    EXPECT_EQ(piped.err.count(u'\n'), 2);
+    EXPECT_FALSE(piped.err.contains(u'\r'));
+
+    // A terminal of its own through script(1).
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    const QString command = QStringLiteral("'%1' --folder '%2' --user u --password p --demo-rows 10000")
+                                .arg(QStringLiteral(NURV_SETUP_TOOL), dir.filePath("b"));
+    QProcess p;
+    p.start(script, {"-qfec", command, "/dev/null"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString terminal = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(terminal.contains(QStringLiteral("\rÖrnek kayıtlar yazılıyor: %32 (4.096 / 12.500)"))) << terminal.toStdString();
+    EXPECT_TRUE(terminal.contains(QStringLiteral("\rÖrnek kayıtlar yazılıyor: %100 (12.500 / 12.500)\r\n"))) << terminal.toStdString();
+    EXPECT_TRUE(terminal.contains(QStringLiteral("Veri tabanı klasörü hazır")));
+}
+
+TEST(SetupTool, InterruptRemovesWhatTheRunMade)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("veri"));
+    fillWithOwnFiles(folder);
+    const QStringList before = snapshot(dir.path());
+    QProcess p;
+    p.start(QStringLiteral(NURV_SETUP_TOOL), {"--folder", folder, "--user", "u", "--password", "p", "--demo-rows", "1000000"});
+    // Interrupted while the demo ledger is being written.
+    p.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(p.waitForReadyRead(60000));
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.endsWith(QStringLiteral("Kurulum durduruldu; bu çalıştırmada oluşturulan dosyalar silindi.\n"))) << err.toStdString();
+    EXPECT_EQ(snapshot(dir.path()), before);
 }

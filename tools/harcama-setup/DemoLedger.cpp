@@ -91,8 +91,14 @@ void restartGenerator(Connection &ledger, Transaction &t, const QString &generat
 
 } // namespace
 
-void fillDemoLedger(Connection &ledger, int expenseCount, const QDate &today)
+void fillDemoLedger(Connection &ledger, int expenseCount, const QDate &today, const DemoProgress &progress)
 {
+    const int collectionCount = expenseCount / 4;
+    const qint64 total = qint64(expenseCount) + collectionCount;
+    const auto report = [&](qint64 done) {
+        if (progress && (done % 4096 == 0 || done == total))
+            progress(done, total);
+    };
     Generator g(20240601u);
     Transaction t(ledger, QStringLiteral("demo"));
     Query q(QStringLiteral("demo"), t);
@@ -136,11 +142,11 @@ void fillDemoLedger(Connection &ledger, int expenseCount, const QDate &today)
             q.setParam(QStringLiteral("ODEME"), due);
             q.setParam(QStringLiteral("ODENDI"), due <= today && g.chance(85) ? 1 : 0);
             q.execQuery();
+            report(id);
         }
     }
     restartGenerator(ledger, t, QStringLiteral("GEN_TBL_HARCAMA_ID"), id);
 
-    const int collectionCount = expenseCount / 4;
     q.setSql({QStringLiteral("insert into TBL_TAHSILAT (ID, TARIH, ACIKLAMA, TAHSILAT_BIRIMI, KIMDEN, TAHSILAT, PARA_BIRIMI,"),
               QStringLiteral(" ODEME_ARACI, TAHSILAT_TURU, TAKSIT_ID, ODEME_TARIHI, ODENDI)"),
               QStringLiteral("values (:ID, :TARIH, :ACIKLAMA, :BIRIM, :KIMDEN, :TUTAR, :PARA, :ARAC, :TUR, :TAKSIT, :ODEME, :ODENDI)")});
@@ -161,6 +167,7 @@ void fillDemoLedger(Connection &ledger, int expenseCount, const QDate &today)
         q.setParam(QStringLiteral("ODEME"), due);
         q.setParam(QStringLiteral("ODENDI"), due <= today && g.chance(90) ? 1 : 0);
         q.execQuery();
+        report(qint64(expenseCount) + i);
     }
     restartGenerator(ledger, t, QStringLiteral("GEN_TBL_TAHSILAT_ID"), collectionCount);
     for (const auto &[generator, count] : {std::pair{QStringLiteral("GEN_TBL_HARCAMA_BIRIMI_ID"), ExpenseUnits.size()},

@@ -1,63 +1,242 @@
 // harcama-setup: makes a ready database folder for Nurv Harcama.
-//   harcama-setup --folder DIR --user NAME [--password PW] [--company CODE]
-//                 [--demo-rows N] [--ini PATH]
+//   harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD]
+//                 [--demo-rows SAYI] [--ini DOSYA]
 
 #include "AppError.h"
 #include "DatabaseSetup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "Kullanım: harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD] [--demo-rows SAYI] [--ini DOSYA]");
+
+QString helpText()
+{
+    const QLocale turkish(QLocale::Turkish);
+    return Usage + QStringLiteral(R"(
+
+Nurv Harcama için yeni bir veri tabanı klasörü hazırlar: firma kataloğu FIRMA.FDB,
+boş veri tabanı şablonu Bos_Data/DATA.FDB, ilk firma ile onun veri tabanı dosyası
+ve her yetkiye sahip ilk kullanıcı. Var olan bir kurulumun üzerine yazmaz; bir adım
+başarısız olursa ya da Ctrl+C ile durdurulursa o ana kadar oluşturduklarını siler.
+
+Seçenekler:
+  --folder KLASÖR    Veri tabanı klasörü; yoksa oluşturulur. İçinde FIRMA.FDB ya da
+                     Bos_Data/DATA.FDB bulunan bir klasör kabul edilmez.
+  --user AD          İlk kullanıcının adı (en çok %1 karakter). Girişte büyük-küçük
+                     harf ayrımıyla karşılaştırılır.
+  --password ŞİFRE   İlk kullanıcının şifresi. Verilmezse 16 karakterlik bir şifre
+                     üretilir ve yalnızca bir kez gösterilir.
+  --company KOD      İlk firmanın kodu (en çok %2 karakter; verilmezse DEMO).
+  --demo-rows SAYI   Programı denemek için üretilecek örnek harcama sayısı (0 ile
+                     %3 arası; verilmezse 0). Dörtte biri kadar tahsilat
+                     da üretilir.
+  --ini DOSYA        Veri tabanı klasörünün yazılacağı ayar dosyası, örneğin
+                     programın yanındaki Ayarlar/Db_Ayar.ini. Var olan bir dosyada
+                     yalnızca klasör satırı değişir.
+  -h, --help         Bu yardımı gösterir.
+  -v, --version      Sürümü gösterir.
+
+Örnek:
+  harcama-setup --folder ~/NurvVeri --user muhasebe --demo-rows 1000 \
+                --ini /opt/nurv-harcama/Ayarlar/Db_Ayar.ini
+
+Çıkış kodu: 0 kurulum tamam, 1 kurulum yapılamadı ya da durduruldu,
+2 komut satırında hata.
+)")
+        .arg(SetupLimits::UserNameLength)
+        .arg(SetupLimits::CompanyCodeLength)
+        .arg(turkish.toString(SetupLimits::DemoRows));
+}
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void requestStop(int)
+{
+    g_stop = 1;
+}
+
+// "--company" given last, with nothing after it, is the only way a value goes missing.
+QString optionWithoutValue(const QStringList &arguments, const QList<QCommandLineOption> &withValue)
+{
+    if (arguments.size() < 2)
+        return {};
+    const QString last = arguments.last();
+    for (const QCommandLineOption &option : withValue)
+        for (const QString &name : option.names())
+            if (last == QStringLiteral("--") + name || last == QStringLiteral("-") + name)
+                return last;
+    return {};
+}
+
+// Prints the demo ledger's progress on one line that updates, when stderr is a terminal;
+// into a file or a pipe only one line goes, at the start.
+class ProgressLine
+{
+public:
+    explicit ProgressLine(QTextStream &err) : m_err(err), m_terminal(isatty(fileno(stderr)) != 0) {}
+
+    void operator()(qint64 done, qint64 total)
+    {
+        const QLocale turkish(QLocale::Turkish);
+        const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+        if (m_percent < 0 && !m_terminal)
+            m_err << "Örnek kayıtlar yazılıyor: " << turkish.toString(total) << " kayıt\n";
+        if (m_terminal && percent != m_percent) {
+            m_err << "\rÖrnek kayıtlar yazılıyor: %" << percent << " (" << turkish.toString(done) << " / "
+                  << turkish.toString(total) << ")";
+            if (done == total)
+                m_err << '\n';
+        }
+        m_err.flush();
+        m_percent = percent;
+    }
+
+    // Ends a line that the progress left open, so that a message starts on a line of its own.
+    void breakLine()
+    {
+        if (m_terminal && m_percent >= 0 && m_percent < 100)
+            m_err << '\n';
+    }
+
+private:
+    QTextStream &m_err;
+    bool m_terminal;
+    int m_percent = -1;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("harcama-setup"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NURV_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const auto usageError = [&](const QString &message) {
+        err << "Hata: " << message << "\n" << Usage << "\nAyrıntılar için: harcama-setup --help\n";
+        return 2;
+    };
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Nurv Harcama için veri tabanı klasörü hazırlar."));
-    parser.addHelpOption();
-    const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Veri tabanı klasörü."), QStringLiteral("DIR"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("İlk kullanıcının adı."), QStringLiteral("NAME"));
-    const QCommandLineOption password(QStringLiteral("password"),
-                                      QStringLiteral("İlk kullanıcının şifresi (verilmezse güçlü bir şifre üretilir)."),
-                                      QStringLiteral("PW"));
-    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Firma kodu (varsayılan DEMO)."),
-                                     QStringLiteral("CODE"), QStringLiteral("DEMO"));
-    const QCommandLineOption demoRows(QStringLiteral("demo-rows"), QStringLiteral("Örnek harcama sayısı."),
-                                      QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Yazılacak Db_Ayar.ini dosyası."), QStringLiteral("PATH"));
-    parser.addOptions({folder, user, password, company, demoRows, ini});
-    parser.process(app);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption folder(QStringLiteral("folder"), QString(), QStringLiteral("KLASÖR"));
+    const QCommandLineOption user(QStringLiteral("user"), QString(), QStringLiteral("AD"));
+    const QCommandLineOption password(QStringLiteral("password"), QString(), QStringLiteral("ŞİFRE"));
+    const QCommandLineOption company(QStringLiteral("company"), QString(), QStringLiteral("KOD"));
+    const QCommandLineOption demoRows(QStringLiteral("demo-rows"), QString(), QStringLiteral("SAYI"));
+    const QCommandLineOption ini(QStringLiteral("ini"), QString(), QStringLiteral("DOSYA"));
+    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini};
+    parser.addOptions({help, version});
+    parser.addOptions(withValue);
 
-    bool rowsOk = false;
-    const int rows = parser.value(demoRows).toInt(&rowsOk);
-    if (!parser.isSet(folder) || !parser.isSet(user) || !rowsOk || rows < 0) {
-        err << "Kullanım: harcama-setup --folder DIR --user NAME [--password PW] [--company CODE] [--demo-rows N] [--ini PATH]\n";
-        return 2;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return usageError(QStringLiteral("Bilinmeyen seçenek: %1%2")
+                                  .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), unknown.first()));
+        if (const QString option = optionWithoutValue(arguments, withValue); !option.isEmpty())
+            return usageError(QStringLiteral("%1 seçeneğinin değeri verilmedi.").arg(option));
+        return usageError(QStringLiteral("Komut satırı anlaşılamadı (%1).").arg(parser.errorText()));
     }
+    if (parser.isSet(help)) {
+        out << helpText();
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        out << "harcama-setup " << QCoreApplication::applicationVersion() << " (Nurv Harcama)\n";
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("Beklenmeyen değer: %1 (her değer bir seçeneğin ardından gelir).")
+                              .arg(parser.positionalArguments().first()));
+    for (const QCommandLineOption &option : withValue)
+        if (parser.values(option).size() > 1)
+            return usageError(QStringLiteral("--%1 seçeneği birden çok kez verildi.").arg(option.names().first()));
+    if (!parser.isSet(folder))
+        return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder)."));
+    if (!parser.isSet(user))
+        return usageError(QStringLiteral("İlk kullanıcının adı verilmedi (--user)."));
+    if (parser.isSet(ini) && parser.value(ini).trimmed().isEmpty())
+        return usageError(QStringLiteral("Ayar dosyasının yolu boş (--ini)."));
 
     SetupOptions options;
     options.folder = parser.value(folder);
     options.user = parser.value(user);
     options.password = parser.value(password);
-    options.company = parser.value(company);
-    options.demoRows = rows;
+    if (parser.isSet(company))
+        options.company = parser.value(company);
+    if (parser.isSet(demoRows)) {
+        bool ok = false;
+        options.demoRows = parser.value(demoRows).trimmed().toLongLong(&ok);
+        if (!ok)
+            return usageError(QStringLiteral("Örnek harcama sayısı bir tam sayı olmalı (--demo-rows); verilen: \"%1\"")
+                                  .arg(parser.value(demoRows)));
+    }
     options.iniPath = parser.value(ini);
     try {
+        checkSetupOptions(options);
+    } catch (const AppError &e) {
+        return usageError(e.message());
+    }
+
+    ProgressLine progress(err);
+    options.demoProgress = [&](qint64 done, qint64 total) { progress(done, total); };
+    // Ctrl+C stops the setup at the next step, which then removes what it made.
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    options.stopRequested = [] { return g_stop != 0; };
+    try {
         const SetupResult result = setUpDatabaseFolder(options);
-        out << "Veri tabanı klasörü hazır: " << options.folder << "\n"
-            << "Firma: " << options.company << " (" << result.ledgerFile << ")\n"
+        out << "Veri tabanı klasörü hazır: " << QDir::toNativeSeparators(result.folder) << "\n"
+            << "Firma: " << options.company << " (" << QDir::toNativeSeparators(result.ledgerFile) << ")\n"
             << "Kullanıcı: " << options.user << "\n";
         if (result.passwordGenerated)
             out << "Şifre: " << result.password << "  (yalnızca bir kez gösterilir)\n";
+        if (!options.iniPath.isEmpty())
+            out << "Ayar dosyası yazıldı: " << QDir::toNativeSeparators(QFileInfo(options.iniPath).absoluteFilePath()) << "\n";
+        else
+            // Advice, not part of the result that scripts keep.
+            err << "Not: Programın bu klasörü açması için onu programın Ayarlar/Db_Ayar.ini dosyasına yazın "
+                   "(ya da --ini ile yazdırın).\n";
         return 0;
     } catch (const AppError &e) {
+        out.flush();
+        // The database engine ends its connections on Ctrl+C as well; what the user did
+        // is the stop, not a lost connection.
+        progress.breakLine();
+        if (g_stop) {
+            err << "Kurulum durduruldu; bu çalıştırmada oluşturulan dosyalar silindi.\n";
+            return 1;
+        }
         err << "Hata: " << e.message() << "\n";
         if (!e.details().isEmpty())
-            err << e.details() << "\n";
+            err << "Teknik ayrıntı: " << e.details() << "\n";
+        return 1;
+    } catch (const std::exception &e) {
+        progress.breakLine();
+        err << "Hata: Beklenmeyen bir hata oluştu; kurulum yapılamadı.\nTeknik ayrıntı: " << QString::fromLocal8Bit(e.what()) << "\n";
         return 1;
     }
 }
