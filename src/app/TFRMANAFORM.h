@@ -44,7 +44,6 @@ protected:
 
 private:
     void FormCreate();
-    void coverWorkArea();
     void buildBar();
     void buildButtons();
 
