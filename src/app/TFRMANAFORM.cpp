@@ -160,7 +160,7 @@ void TFRMANAFORM::FormCreate()
     Formats::setSettings(FormatSettings{});
 
     m_workArea = Platform::services().desktop.workArea();
-    coverWorkArea();
+    WindowPlacement::coverWorkArea(this, m_workArea);
 
     Keyboard &keyboard = Platform::services().keyboard;
     if (!keyboard.capsLockOn())
@@ -173,18 +173,7 @@ void TFRMANAFORM::showEvent(QShowEvent *event)
     // Only the program's own showing; a window restored by the user stays where it is.
     if (event->spontaneous())
         return;
-    coverWorkArea();
-}
-
-void TFRMANAFORM::coverWorkArea()
-{
-    // The border is fixed: the window takes the work area's size and the user cannot
-    // change it. The size is let go of while it is set, since the frame is known only
-    // once the window shows.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     WindowPlacement::coverWorkArea(this, m_workArea);
-    setFixedSize(size());
 }
 
 void TFRMANAFORM::dxBarLargeButton1Click()

@@ -45,7 +45,6 @@ protected:
 
 private:
     void FormCreate();
-    void coverWorkArea();
     void buildBar();
     void buildButtons();
 

@@ -179,10 +179,7 @@ QWidget *RecordList::buildButtonBar()
 // The window covers the work area with a fixed border, as the main window does.
 void RecordList::placeWindow()
 {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     WindowPlacement::coverWorkArea(this, m_workArea);
-    setFixedSize(size());
 }
 
 // The window opens on the records of the current month, first and last day included.

@@ -31,7 +31,11 @@ void WindowPlacement::coverWorkArea(QWidget *window, const QRect &workArea)
 {
     if (!workArea.isValid())
         return;
+    // The size is let go of while it is set, since the frame may have changed.
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const QSize frame = window->frameGeometry().size() - window->size();
     window->move(workArea.topLeft());
     window->resize(workArea.size() - frame);
+    window->setFixedSize(window->size());
 }

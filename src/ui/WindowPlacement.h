@@ -15,8 +15,9 @@ QWidget *mainWindow();
 void centreOnMainWindow(QWidget *window);
 
 // Makes the window cover the work area exactly, frame included, from its top-left corner
-// (a task bar at the left or top pushes it right or down). The frame's size is known only
-// once the window is shown: call it when the window is made and again when it shows.
+// (a task bar at the left or top pushes it right or down), with a fixed border: the user
+// cannot change its size. The frame's size is known only once the window is shown: call
+// it when the window is made and again when it shows.
 void coverWorkArea(QWidget *window, const QRect &workArea);
 
 } // namespace WindowPlacement

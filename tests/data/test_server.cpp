@@ -76,6 +76,9 @@ TEST(Server, LoginAndLedgerWorkThroughAServerPrefix)
         FAIL() << "a wrong password must not connect";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.hasCode(GdsCode::LoginFailed)) << e.details().toStdString();
-        EXPECT_EQ(e.message(), QStringLiteral("Veri tabanı kullanıcı adı veya şifresi kabul edilmedi."));
+        // The catalogue and its path are named first, then what the server said.
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Firma kataloğu"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\nVeri tabanı kullanıcı adı veya şifresi kabul edilmedi.")))
+            << e.message().toStdString();
     }
 }
