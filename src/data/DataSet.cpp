@@ -93,7 +93,23 @@ void DataSet::openCursor()
         rebuildFieldIndex();
     m_store.reset(m_fields);
     m_order.clear();
+    m_posted.clear();
     m_fetchedAll = false;
+}
+
+int DataSet::keyColumn() const
+{
+    return fieldIndex(m_keyField.isEmpty() ? QStringLiteral("ID") : m_keyField);
+}
+
+bool DataSet::postedWhileReading(const Statement &row)
+{
+    if (m_posted.isEmpty())
+        return false;
+    const int key = keyColumn();
+    return key >= 0
+        && m_posted.contains(FieldValue::text(m_fields.at(key),
+                                              FieldValue::canonical(m_fields.at(key), row.value(key, m_transaction))));
 }
 
 void DataSet::open()
@@ -123,6 +139,7 @@ void DataSet::close()
     m_select.closeCursor();
     m_store.clear();
     m_order.clear();
+    m_posted.clear();
     m_buffer.clear();
     m_old.clear();
     m_fetchedAll = true;
@@ -139,7 +156,8 @@ void DataSet::fetchUpTo(int count)
     const int first = fetchedCount();
     while (!m_fetchedAll && fetchedCount() < count) {
         if (m_select.fetch()) {
-            m_order.push_back(m_store.appendFrom(m_select, m_transaction));
+            if (!postedWhileReading(m_select))
+                m_order.push_back(m_store.appendFrom(m_select, m_transaction));
         } else {
             m_fetchedAll = true;
             m_store.squeeze();
@@ -470,6 +488,9 @@ void DataSet::post()
         if (m_insertSql.isEmpty())
             throw DataError(QStringLiteral("Bu listeye kayıt eklenemez."), QStringLiteral("%1 listesinin ekleme komutu yok.").arg(name()));
         executeWrite(m_insertSql, m_insert, false);
+        const int key = keyColumn();
+        if (!m_fetchedAll && key >= 0)
+            m_posted.insert(FieldValue::text(m_fields.at(key), m_buffer.at(key)));
     } else {
         if (m_updateSql.isEmpty())
             throw DataError(QStringLiteral("Bu listedeki kayıtlar değiştirilemez."), QStringLiteral("%1 listesinin değiştirme komutu yok.").arg(name()));

@@ -5,6 +5,7 @@
 #include "RowStore.h"
 #include "Statement.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -116,6 +117,8 @@ private:
     void storeRow(int row, const std::vector<QVariant> &values);
     void fetchUpTo(int count);
     void openCursor();
+    int keyColumn() const;
+    bool postedWhileReading(const Statement &row);
     std::vector<QVariant> newRecordValues();
     void prepareDefaults();
     QVariant parameterValue(const QString &upperName, const std::vector<QVariant> &values,
@@ -134,6 +137,9 @@ private:
     RowStore m_store;
     std::vector<int> m_order;            // row number -> physical row in the store
     bool m_fetchedAll = true;
+    // Keys of records this dataset posted while its cursor still had rows to give: the
+    // cursor sees its own transaction's new rows and would bring them a second time.
+    QSet<QString> m_posted;
     // Set while open() or fullRefresh() reads rows that their reset will announce.
     bool m_rereading = false;
     State m_state = State::Inactive;

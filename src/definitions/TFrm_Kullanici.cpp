@@ -10,6 +10,7 @@
 #include "PageControl.h"
 #include "PasswordEditor.h"
 #include "Pictures.h"
+#include "RightsCheck.h"
 #include "TFrm_DataModule_Firma.h"
 #include "TextEditor.h"
 #include "Transaction.h"
@@ -168,6 +169,24 @@ void TFrm_Kullanici::showRightsToAdministrators()
         cxVerticalGrid1->setRowVisible(rowOf(QLatin1String(right.field)), administrator);
 }
 
+// Other people's accounts are an administrator's business: a plain user may change their
+// own account (their password) and no other, or they could set an administrator's
+// password and log in as the administrator. A catalogue that names no administrator at
+// all (one kept before rights were administered) leaves everyone as free as before.
+bool TFrm_Kullanici::mayActOn(std::optional<qint64> account)
+{
+    if (Frm_DataModule_Firma->hasRight(QStringLiteral("Yonetici")))
+        return true;
+    const QList<UserAccounts::Account> accounts = UserAccounts::accounts(*Frm_DataModule_Firma);
+    if (std::none_of(accounts.cbegin(), accounts.cend(), [](const UserAccounts::Account &a) { return a.administrator; }))
+        return true;
+    const qint64 self = Frm_DataModule_Firma->Tbl_Kullanicilar.field(QStringLiteral("ID")).asInteger();
+    if (account && *account == self)
+        return true;
+    RightsCheck::refuse(this);
+    return false;
+}
+
 // The edit page is the only place where a user is edited: while it is active the list
 // keeps its row (it cannot move to another user, which the page would then save in the
 // place of the one begun) and its buttons wait.
@@ -195,6 +214,8 @@ void TFrm_Kullanici::startEditing()
 // catalogue's defaults, ready for its name.
 void TFrm_Kullanici::cxButton1Click()
 {
+    if (!mayActOn(std::nullopt))
+        return;
     users().insert();
     try {
         users().post();
@@ -213,6 +234,8 @@ void TFrm_Kullanici::cxButton2Click()
                         Dialogs::Icon::Information);
         return;
     }
+    if (!mayActOn(users().field(QStringLiteral("ID")).asInteger()))
+        return;
     startEditing();
 }
 
@@ -224,6 +247,8 @@ void TFrm_Kullanici::cxButton3Click()
                         Dialogs::Icon::Information);
         return;
     }
+    if (!mayActOn(std::nullopt))
+        return;
     const qint64 id = users().field(QStringLiteral("ID")).asInteger();
     const QList<UserAccounts::Account> accounts = UserAccounts::accounts(*Frm_DataModule_Firma);
     const auto isThis = [id](const UserAccounts::Account &a) { return a.id == id; };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "FixedDialog.h"
 
 class DataGrid;
@@ -62,6 +64,7 @@ private:
     void startEditing();
     void setEditing(bool editing);
     void showRightsToAdministrators();
+    bool mayActOn(std::optional<qint64> account);
     // The typed text written into the record and the record fit to be saved: a name no
     // other user has, and an administrator left. False (told) when not.
     bool readyToSave();

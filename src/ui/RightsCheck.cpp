@@ -7,6 +7,11 @@ bool RightsCheck::allowed(QWidget *window, const QString &flag)
 {
     if (Frm_DataModule_Firma && Frm_DataModule_Firma->hasRight(flag))
         return true;
-    Dialogs::inform(window, QStringLiteral("Yetkiniz Yok !"), QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
+    refuse(window);
     return false;
+}
+
+void RightsCheck::refuse(QWidget *window)
+{
+    Dialogs::inform(window, QStringLiteral("Yetkiniz Yok !"), QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
 }

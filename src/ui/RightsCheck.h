@@ -15,4 +15,7 @@ inline const QString Delete = QStringLiteral("Sil");
 // True when the current user holds the right; otherwise shows "Yetkiniz Yok !".
 bool allowed(QWidget *window, const QString &flag);
 
+// Tells the user that what they asked for is not theirs to do.
+void refuse(QWidget *window);
+
 } // namespace RightsCheck

@@ -327,3 +327,24 @@ TEST_F(DataSetTest, ScratchQueryFetchesFirstRowAndTakesNamedParameters)
     m.Transaction.commitRetaining();
     EXPECT_EQ(outside(QStringLiteral("select count(*) from TBL_HARCAMA")).toLongLong(), 0);
 }
+
+// The cursor sees its own transaction's new rows: a record posted before the last row has
+// been read must not arrive a second time at the end.
+TEST_F(DataSetTest, ARecordPostedWhileRowsAreStillArrivingIsListedOnce)
+{
+    execute(db.ledgerFile(), QStringLiteral(
+        "insert into TBL_HARCAMA (ID, ACIKLAMA) "
+        "with recursive n(i) as (select 1 from rdb$database union all select i + 1 from n where i < 500) "
+        "select i, 'Gider' from n"));
+    execute(db.ledgerFile(), QStringLiteral("alter sequence GEN_TBL_HARCAMA_ID restart with 500"));
+    DataSet &card = m.Tbl_HarcamaKarti;
+    startExpense(card);
+    ASSERT_FALSE(card.fetchedAll());
+    card.field(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Yeni"));
+    card.post();
+    EXPECT_EQ(card.recordCount(), 501);
+    int seen = 0;
+    for (int row = 0; row < card.recordCount(); ++row)
+        seen += card.textAt(row, card.fieldIndex(QStringLiteral("ID"))) == QStringLiteral("501");
+    EXPECT_EQ(seen, 1);
+}

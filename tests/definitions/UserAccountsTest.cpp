@@ -344,15 +344,17 @@ TEST_F(UserAccountsTest, RightsAreShownAndSetOnlyByAnAdministrator)
     {
         const char *name;
         QString currentUser;
+        const char *edited;
         bool administrator;
     };
-    // The plain user changes VELİ's name; the rights stay as the administrator set them.
-    const Case cases[] = {{"administrator", TestDatabase::userName(), true}, {"plain user", "AYŞE", false}};
+    // The administrator sets VELİ's rights; the plain user renames herself and her rights
+    // stay as they were.
+    const Case cases[] = {{"administrator", TestDatabase::userName(), "VELİ", true}, {"plain user", "AYŞE", "AYŞE", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         loginAs(c.currentUser);
         runWindow([&](TFrm_Kullanici &w) {
-            select(w, "VELİ");
+            select(w, QString::fromUtf8(c.edited));
             w.cxButton2->click();
             for (const QString &right : rights)
                 EXPECT_EQ(w.cxVerticalGrid1->isRowVisible(w.rowOf(right)), c.administrator) << right.toStdString();
@@ -362,16 +364,47 @@ TEST_F(UserAccountsTest, RightsAreShownAndSetOnlyByAnAdministrator)
                 static_cast<CheckEditor *>(editorOf(w, "YONETICI"))->click();
                 pressInFocus(Qt::Key_Return);
             } else {
-                typeUser("VELİ", "");
+                typeUser("AYŞE", "");
             }
             w.cxButton5->click();
             w.cxButton4->click();
         });
-        EXPECT_EQ(storedFlag("VELİ", "SIL"), "False");
-        EXPECT_EQ(storedFlag("VELİ", "EKLE"), "True");
-        EXPECT_EQ(storedFlag("VELİ", "YONETICI"), "True");
     }
+    EXPECT_EQ(storedFlag("VELİ", "SIL"), "False");
+    EXPECT_EQ(storedFlag("VELİ", "EKLE"), "True");
+    EXPECT_EQ(storedFlag("VELİ", "YONETICI"), "True");
+    EXPECT_EQ(storedFlag("AYŞE", "YONETICI"), "False");
+    EXPECT_EQ(storedFlag("AYŞE", "SIL"), "True");
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A plain user may change their own account and no other, nor add or delete one: else
+// they could set the administrator's password and log in as the administrator.
+TEST_F(UserAccountsTest, APlainUserManagesOnlyTheirOwnAccount)
+{
+    addUser("AYŞE");
+    loginAs(QStringLiteral("AYŞE"));
+    const QString adminHash = storedPassword(TestDatabase::userName());
+    runWindow([&](TFrm_Kullanici &w) {
+        w.cxButton1->click();
+        select(w, TestDatabase::userName());
+        w.cxButton2->click();
+        EXPECT_FALSE(w.isEditing());
+        w.cxButton3->click();
+        ASSERT_EQ(dialogs.shown().size(), 3);
+        for (const Dialogs::Message &m : dialogs.shown())
+            expectMessage(m, "Yetkiniz Yok !", "Uyarı", Dialogs::Icon::Warning);
+        EXPECT_EQ(listed(w), "test,AYŞE");
+
+        select(w, "AYŞE");
+        w.cxButton2->click();
+        EXPECT_TRUE(w.isEditing());
+        typeUser("AYŞE", "yeni");
+        w.cxButton5->click();
+        w.cxButton4->click();
+    });
+    EXPECT_EQ(storedPassword(TestDatabase::userName()), adminHash);
+    EXPECT_EQ(PasswordHash::verify(QStringLiteral("yeni"), storedPassword(QStringLiteral("AYŞE"))), PasswordHash::Match::Yes);
 }
 
 TEST_F(UserAccountsTest, LastAdministratorStays)
