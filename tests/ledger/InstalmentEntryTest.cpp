@@ -152,8 +152,9 @@ TEST_P(InstalmentEntryModes, ShowsTheRowsOfItsModeWithTodayAndThirtyDaysAndTheFo
             QStringLiteral("LookupComboEditor"), QStringLiteral("LookupComboEditor"), QStringLiteral("LookupComboEditor"),
             QStringLiteral("LookupComboEditor"), QStringLiteral("LookupComboEditor"), QStringLiteral("TextEditor")};
         for (int row = 0; row < grid->rowCount(); ++row) {
-            if (!grid->isCategory(row))
+            if (!grid->isCategory(row)) {
                 EXPECT_EQ(QString::fromLatin1(grid->editor(row)->widget()->metaObject()->className()), editors.at(row)) << row;
+            }
         }
         EXPECT_EQ(window.editorOf(QStringLiteral("TUTAR"))->property("alignment").toInt() & Qt::AlignHorizontal_Mask,
                   int(Qt::AlignLeft));
