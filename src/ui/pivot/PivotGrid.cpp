@@ -142,6 +142,9 @@ void PivotGrid::fieldsChanged()
     m_pendingRecompute = false;
     for (PivotArea a : {PivotArea::Filter, PivotArea::Data, PivotArea::Column, PivotArea::Row})
         area(a)->refresh();
+    // The dataset is being opened anew: the records read then are added up as arranged now.
+    if (m_syncQueued)
+        return;
     // A field the records were copied without (one bound to a column not read) needs the
     // records read again.
     if (m_set && m_set->isActive() && m_input) {
