@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "Money.h"
 #include "PivotEngine.h"
+#include "XlsError.h"
 #include "XlsNumberFormat.h"
 #include "XlsWriter.h"
 
@@ -45,6 +46,13 @@ PivotTableSource::PivotTableSource(std::shared_ptr<const PivotResult> result)
     m_bodyRows = std::max(0, m_layout.rowCount() - 1);   // the last line is the grand total
 
     const int columns = m_rowLevels + std::max(1, m_layout.columnCount());
+    // Dates across the top easily make more columns than a sheet has: the user is told
+    // what to change rather than given a file with part of the pivot.
+    if (columns > XlsWriter::MaxColumns)
+        throw XlsError(QStringLiteral("Pivot tablonun %1 sütunu var; Excel 97-2003 dosyası en çok %2 sütun alır. "
+                                      "Sütun alanındaki bir alanı satır alanına taşıyıp yeniden deneyin.")
+                           .arg(columns)
+                           .arg(XlsWriter::MaxColumns));
     m_widths = QList<int>(columns, 0);
     for (int c = 0; c < columns; ++c)
         m_widths[c] = c < m_rowLevels ? MinLevelWidth : MinValueWidth;

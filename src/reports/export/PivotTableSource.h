@@ -16,6 +16,7 @@
 class PivotTableSource : public XlsTableSource
 {
 public:
+    // Throws XlsError when the pivot has more columns than a sheet holds.
     explicit PivotTableSource(std::shared_ptr<const PivotResult> result);
 
     QList<int> columnWidths() const override { return m_widths; }

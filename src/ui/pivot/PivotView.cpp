@@ -240,6 +240,15 @@ void PivotView::measure()
         if (needed(cell) > spanned)
             levelWidth[static_cast<size_t>(cell.lastLevel)] += needed(cell) - spanned;
     }
+    // The data fields' headers stand over the row headers: these are at least as wide.
+    int dataWidth = 6;
+    for (PivotFieldButton *b : m_dataArea->buttons())
+        dataWidth += b->sizeHint().width() + 3;
+    int rowWidth = 0;
+    for (int w : levelWidth)
+        rowWidth += w;
+    if (dataWidth > rowWidth)
+        levelWidth.back() += dataWidth - rowWidth;
     m_levelX.assign(1, 0);
     for (int w : levelWidth)
         m_levelX.push_back(m_levelX.back() + w);

@@ -5,9 +5,12 @@
 
 #include "ComboEditor.h"
 #include "CurrencyEditor.h"
+#include "ExcelExport.h"
 #include "LedgerWindowFixture.h"
 #include "LookupComboEditor.h"
 #include "PictureComboEditor.h"
+#include "PivotEngine.h"
+#include "PivotTableSource.h"
 #include "PivotGrid.h"
 #include "PivotTestData.h"
 #include "SqlScript.h"
@@ -527,6 +530,37 @@ TEST_F(MonthlyPivotReportTest, TheExportHasTheAreasAsShownWithEveryGroupExpanded
     const int last = s.rows - 1;
     EXPECT_DOUBLE_EQ(s.at(last, s.columns - 1).number(), 1636.97);
     EXPECT_EQ(s.at(2, 3).kind, QStringLiteral("blank")) << "January's date has nothing in March";
+}
+
+TEST(PivotExportTest, APivotWiderThanASheetIsRefusedWithAdviceAndNoFile)
+{
+    // Two years of dates across the top: far more columns than a sheet has.
+    PivotFields fields = monthlyFields();
+    PivotEngine::moveField(fields, PivotEngine::fieldIndex(fields, QStringLiteral("Tarih")), PivotArea::Column);
+    const auto result = std::make_shared<const PivotResult>(PivotEngine::compute(inputOf(randomRecords(2000, 8u)), fields));
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    dialogs.saveAs(dir.filePath(QStringLiteral("genis")));
+    QWidget window;
+    EXPECT_FALSE(ExcelExport::exportToExcel(&window, [&] { return std::make_unique<PivotTableSource>(result); }));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Pivot tablonun "))) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("satır alanına taşıyıp")));
+    EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
+
+    // The same records with the dates down the side fit.
+    dialogs.saveAs(dir.filePath(QStringLiteral("dar")));
+    const auto narrow = std::make_shared<const PivotResult>(PivotEngine::compute(inputOf(randomRecords(2000, 8u)), monthlyFields()));
+    EXPECT_TRUE(ExcelExport::exportToExcel(&window, [&] { return std::make_unique<PivotTableSource>(narrow); }));
+    const ReadBook book = readXls(dir.filePath(QStringLiteral("dar.xls")));
+    ASSERT_EQ(book.sheets.size(), 1);
+    Money total;
+    for (const TestRecord &r : randomRecords(2000, 8u))
+        total += r.amount.value_or(Money());
+    const ReadSheet &s = book.sheets.first();
+    EXPECT_EQ(s.at(s.rows - 1, 0).text(), QStringLiteral("Genel Toplam"));
+    EXPECT_DOUBLE_EQ(s.at(s.rows - 1, s.columns - 1).number(), total.toDouble());
 }
 
 } // namespace
