@@ -56,6 +56,17 @@ void PivotDataSetReader::start(DataSet *set, const PivotFields &fields)
     });
 }
 
+bool PivotDataSetReader::covers(const PivotFields &fields) const
+{
+    if (!m_reading || !m_set || !m_input)
+        return false;
+    for (const PivotField &f : fields)
+        for (const QString &name : {f.column, f.sortColumn})
+            if (!name.isEmpty() && m_set->fieldIndex(name) >= 0 && m_input->columnIndex(name) < 0)
+                return false;
+    return true;
+}
+
 void PivotDataSetReader::stop()
 {
     ++m_run;

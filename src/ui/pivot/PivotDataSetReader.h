@@ -29,6 +29,8 @@ public:
     // Drops the reading under way, if any.
     void stop();
     bool isReading() const { return m_reading; }
+    // Whether the reading under way copies every column of the dataset the fields read.
+    bool covers(const PivotFields &fields) const;
     // Reads the rest at once (an export waits for every record). Throws the data layer's
     // errors.
     void finish();

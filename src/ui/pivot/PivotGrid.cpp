@@ -158,8 +158,10 @@ void PivotGrid::fieldsChanged()
             }
     }
     if (m_reader->isReading()) {
-        // The reading under way covers the fields' columns when it was started for them.
-        m_reader->start(m_set, m_fields);
+        // The records being read are added up as arranged when they are all in; only a
+        // column the reading leaves out makes it start again.
+        if (!m_reader->covers(m_fields))
+            m_reader->start(m_set, m_fields);
         updateBusy();
         return;
     }

@@ -431,6 +431,30 @@ TEST_F(MonthlyPivotReportTest, ANewListeleSupersedesOneUnderWay)
     });
 }
 
+TEST_F(MonthlyPivotReportTest, TheGridFollowsTheSharedReportDatasetAndEmptiesWhenItStaysClosed)
+{
+    inWindow(Frm_HarcamaRapor2, [&](MonthlyPivotReport &w) {
+        list(w, {{QStringLiteral("YIL"), 2023}});
+        ASSERT_FALSE(Shown(*w.cxDBPivotGrid1).isEmpty());
+        // Closed and not opened again (as after a statement that failed to open): no
+        // figures of an earlier run stay on the screen.
+        ledger.Tbl_Rapor.close();
+        w.cxDBPivotGrid1->waitForResult();
+        EXPECT_TRUE(Shown(*w.cxDBPivotGrid1).isEmpty());
+        EXPECT_EQ(w.Tbl_Sorgu.field(QStringLiteral("YIL")).asInteger(), 2023);
+        // Re-read with a record added meanwhile and committed: the grid reads it again.
+        ledger.Tbl_Rapor.open();
+        w.cxDBPivotGrid1->waitForResult();
+        EXPECT_EQ(Shown(*w.cxDBPivotGrid1).at({}, QString()), money("1636.97"));
+        outsideExecute(QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, PARA_BIRIMI, HARCAMA) values (100, '01.06.2023', 'TL', 0.03)"));
+        ledger.Transaction.commitRetaining();
+        ledger.Tbl_Rapor.fullRefresh();
+        w.cxDBPivotGrid1->waitForResult();
+        EXPECT_EQ(Shown(*w.cxDBPivotGrid1).at({}, QString()), money("1637.00"));
+        EXPECT_EQ(Shown(*w.cxDBPivotGrid1).at({monthShown(6)}, QStringLiteral("6")), money("0.03"));
+    });
+}
+
 TEST_F(MonthlyPivotReportTest, TheCollectionTwin)
 {
     inWindow(Frm_TahsilatRapor2, [&](MonthlyPivotReport &w) {
