@@ -6,6 +6,7 @@
 //   harcama-bench card_copy [--rows N]
 //   harcama-bench xls_export [--rows N] [--out FILE]
 //   harcama-bench instalments [--rows N] [--instalments N]
+//   harcama-bench pivot [--rows N]
 
 #include "AppError.h"
 #include "CardCopyBench.h"
@@ -13,6 +14,7 @@
 #include "InstalmentsBench.h"
 #include "ListOpenBench.h"
 #include "ListWindowBench.h"
+#include "PivotBench.h"
 #include "StartupBench.h"
 #include "XlsExportBench.h"
 
@@ -147,6 +149,21 @@ int runInstalments(const QStringList &args)
     return 0;
 }
 
+// "Listele" of the expense pivot report on a year of 300,000 expenses unless told
+// otherwise, against the raw fetch of its statement.
+int runPivot(const QStringList &args)
+{
+    QTemporaryDir dir;
+    const PivotFigures f = benchPivot(optionValue(args, QStringLiteral("--rows"), 300000), dir.path());
+    QTextStream(stdout) << QStringLiteral("pivot rows=%1 program_ms=%2 raw_ms=%3 ratio=%4\n")
+                               .arg(f.rows)
+                               .arg(f.programMs, 0, 'f', 1)
+                               .arg(f.rawMs, 0, 'f', 1)
+                               .arg(f.programMs / f.rawMs, 0, 'f', 2);
+    fprintf(stderr, "  (the window's event loop waited at most %.1f ms at a time)\n", f.maxStallMs);
+    return 0;
+}
+
 // The ledger sizes to measure: the one --rows names, or a hundred thousand and a million.
 QList<int> ledgerSizes(const QStringList &args)
 {
@@ -164,7 +181,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | pivot [--rows N]\n");
         return 2;
     }
     try {
@@ -183,6 +200,8 @@ int main(int argc, char *argv[])
         }
         if (args.first() == QLatin1String("instalments"))
             return runInstalments(args);
+        if (args.first() == QLatin1String("pivot"))
+            return runPivot(args);
         if (args.first() == QLatin1String("startup"))
             return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));
     } catch (const AppError &e) {

@@ -8,7 +8,8 @@
 // taksit-giris-harcama and taksit-giris-tahsilat, the company definitions,
 // firma-tanimlari (which reads the folder from a Db_Ayar.ini made for the run), and the
 // user accounts, kullanici (as the user named in place of the record key, as the first
-// user otherwise). What the window posts is rolled back at the end unless the window
+// user otherwise), and the monthly pivot reports harcama-rapor-2 and tahsilat-rapor-2. What
+// the window posts is rolled back at the end unless the window
 // saved it.
 
 #include "CardPreparation.h"
@@ -22,9 +23,11 @@
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
 #include "TFrm_Firma_Tanimlari.h"
+#include "TFrm_HarcamaRapor2.h"
 #include "TFrm_Harcama_Kart.h"
 #include "TFrm_Kullanici.h"
 #include "TFrm_Tahsilat_Kart.h"
+#include "TFrm_TahsilatRapor2.h"
 #include "TFrm_Taksit_Giris.h"
 #include "WindowOpener.h"
 
@@ -50,7 +53,7 @@ int usage()
     std::fputs("kullanım: harcama-preview <veri tabanı klasörü> <pencere> [kayıt no]\n"
                "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
                "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n"
-               "            firma-tanimlari kullanici [kullanıcı adı]\n",
+               "            firma-tanimlari kullanici [kullanıcı adı] harcama-rapor-2 tahsilat-rapor-2\n",
                stderr);
     return 2;
 }
@@ -82,6 +85,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("taksit-giris-tahsilat"), [] { openInstalmentEntry(LedgerKind::Collection); }},
         {QStringLiteral("firma-tanimlari"), [] { WindowOpener::openModal(Frm_Firma_Tanimlari); }},
         {QStringLiteral("kullanici"), [] { WindowOpener::openModal(Frm_Kullanici); }},
+        {QStringLiteral("harcama-rapor-2"), [] { WindowOpener::openModal(Frm_HarcamaRapor2); }},
+        {QStringLiteral("tahsilat-rapor-2"), [] { WindowOpener::openModal(Frm_TahsilatRapor2); }},
     };
     if (!windows.contains(window))
         return usage();

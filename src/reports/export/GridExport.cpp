@@ -1,39 +1,13 @@
 #include "GridExport.h"
 
 #include "DataGrid.h"
-#include "Dialogs.h"
-#include "ErrorGuard.h"
+#include "ExcelExport.h"
 #include "GridModel.h"
 #include "GridTableSource.h"
-#include "WorkProgress.h"
-
-#include <QGuiApplication>
-
-namespace {
-
-// The wait cursor for the time the rows are read and the file is written.
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 QString GridExport::xlsFileName(const QString &chosen)
 {
-    // Only the last part of the path is the name; a leading dot starts a name, not an extension.
-    const qsizetype nameStart = std::max(chosen.lastIndexOf(u'/'), chosen.lastIndexOf(u'\\')) + 1;
-    const qsizetype dot = chosen.lastIndexOf(u'.');
-    if (dot <= nameStart)
-        return chosen + QStringLiteral(".xls");
-    // A name already ending in ".XLS" is the file the user chose, on any file system.
-    if (chosen.mid(dot + 1).compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        return chosen;
-    return chosen.left(dot) + QStringLiteral(".xls");
+    return ExcelExport::xlsFileName(chosen);
 }
 
 bool GridExport::writeXls(DataGrid &grid, const QString &fileName, const XlsWriter::Progress &progress)
@@ -46,18 +20,9 @@ bool GridExport::writeXls(DataGrid &grid, const QString &fileName, const XlsWrit
 
 bool GridExport::exportToExcel(QWidget *window, DataGrid &grid)
 {
-    Dialogs::SaveRequest request;
-    request.filter = QStringLiteral("Microsoft Excel Belgesi (*.xls)");
-    request.defaultSuffix = QStringLiteral("xls");
-    const QString chosen = Dialogs::current().saveFileName(window, request);
-    if (chosen.isEmpty())
-        return false;
-    const QString fileName = xlsFileName(chosen);
-    bool written = false;
-    ErrorGuard::run(window, [&] {
-        WaitCursor wait;
-        WorkProgress progress(window, QStringLiteral("Excel dosyası yazılıyor..."));
-        written = writeXls(grid, fileName, [&progress](qint64 done, qint64 total) { return progress.advance(done, total); });
+    return ExcelExport::exportToExcel(window, [&grid]() -> std::unique_ptr<XlsTableSource> {
+        // A list may still be reading its rows in the background: the file gets all of them.
+        grid.model().loadAllRows();
+        return std::make_unique<GridTableSource>(grid);
     });
-    return written;
 }

@@ -13,13 +13,9 @@ class QWidget;
 // in the columns' display formats.
 namespace GridExport {
 
-// The whole of the "Excel'e Aktar >>" button of a list or report window: the save dialog
-// (default extension "xls", the filter "Microsoft Excel Belgesi (*.xls)"), the chosen
-// name with ".xls" in place of its extension, a progress window with "İptal" for exports
-// that take longer than half a second, and the file, replacing one of that name without
-// asking. Cancelling the dialog or the progress writes nothing and keeps an existing file
-// as it was; a failure shows the standard error box. The grid stays as it was either way
-// (but every row of it has been read). True when a file was written.
+// The whole of the "Excel'e Aktar >>" button of a list or report window (ExcelExport)
+// for the grid. The grid stays as it was either way (but every row of it has been read).
+// True when a file was written.
 bool exportToExcel(QWidget *window, DataGrid &grid);
 
 // Writes the grid as shown to the file under the name given, replacing a file of that
@@ -28,8 +24,7 @@ bool exportToExcel(QWidget *window, DataGrid &grid);
 // the rows could not be read).
 bool writeXls(DataGrid &grid, const QString &fileName, const XlsWriter::Progress &progress = {});
 
-// The name the file is saved under: ".xls" in place of the chosen name's extension, or
-// added when it has none ("Rapor" and "Rapor.csv" give "Rapor.xls").
+// The name the file is saved under (ExcelExport::xlsFileName).
 QString xlsFileName(const QString &chosen);
 
 } // namespace GridExport
