@@ -10,8 +10,10 @@
 #include "TFrm_DataModule.h"
 #include "TFrm_Firma_Tanimlari.h"
 #include "TFRMHAKKINDA.h"
+#include "TFrm_HarcamaRapor2.h"
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Kullanici.h"
+#include "TFrm_TahsilatRapor2.h"
 #include "TFrm_Tahsilat_Liste.h"
 #include "WindowOpener.h"
 #include "WindowPlacement.h"
@@ -32,6 +34,7 @@ struct ButtonPlace {
     int column;
     int row;
     Pictures::ButtonIcon icon;
+    void (*open)();   // none: the window is still to come, and the button is disabled
 };
 
 // Two columns and four rows, at the pixel positions the bookkeepers know.
@@ -40,14 +43,18 @@ constexpr int kRowY[] = {33, 129, 207, 285};
 constexpr QSize kButtonSize(108, 72);
 
 const ButtonPlace kButtons[] = {
-    {&TFRMANAFORM::cxButton1, "Harcamalar", 0, 0, Pictures::ButtonIcon::Expenses},
-    {&TFRMANAFORM::cxButton2, "Tahsilatlar", 1, 0, Pictures::ButtonIcon::Collections},
-    {&TFRMANAFORM::cxButton3, "Harcama Rapor 1", 0, 1, Pictures::ButtonIcon::PieReport},
-    {&TFRMANAFORM::cxButton4, "Tahsilat Rapor 1", 1, 1, Pictures::ButtonIcon::PieReport},
-    {&TFRMANAFORM::cxButton5, "Harcama Rapor 2", 0, 2, Pictures::ButtonIcon::PivotReport},
-    {&TFRMANAFORM::cxButton6, "Tahsilat Rapor 2", 1, 2, Pictures::ButtonIcon::PivotReport},
-    {&TFRMANAFORM::cxButton7, "Rapor 1", 0, 3, Pictures::ButtonIcon::YearReport},
-    {&TFRMANAFORM::cxButton8, "Rapor 2", 1, 3, Pictures::ButtonIcon::Statement},
+    {&TFRMANAFORM::cxButton1, "Harcamalar", 0, 0, Pictures::ButtonIcon::Expenses,
+     [] { WindowOpener::openModal(Frm_Harcama_Liste); }},
+    {&TFRMANAFORM::cxButton2, "Tahsilatlar", 1, 0, Pictures::ButtonIcon::Collections,
+     [] { WindowOpener::openModal(Frm_Tahsilat_Liste); }},
+    {&TFRMANAFORM::cxButton3, "Harcama Rapor 1", 0, 1, Pictures::ButtonIcon::PieReport, nullptr},
+    {&TFRMANAFORM::cxButton4, "Tahsilat Rapor 1", 1, 1, Pictures::ButtonIcon::PieReport, nullptr},
+    {&TFRMANAFORM::cxButton5, "Harcama Rapor 2", 0, 2, Pictures::ButtonIcon::PivotReport,
+     [] { WindowOpener::openModal(Frm_HarcamaRapor2); }},
+    {&TFRMANAFORM::cxButton6, "Tahsilat Rapor 2", 1, 2, Pictures::ButtonIcon::PivotReport,
+     [] { WindowOpener::openModal(Frm_TahsilatRapor2); }},
+    {&TFRMANAFORM::cxButton7, "Rapor 1", 0, 3, Pictures::ButtonIcon::YearReport, nullptr},
+    {&TFRMANAFORM::cxButton8, "Rapor 2", 1, 3, Pictures::ButtonIcon::Statement, nullptr},
 };
 
 QToolButton *largeButton(QToolBar *bar, const QString &caption, Pictures::BarIcon icon)
@@ -141,15 +148,12 @@ void TFRMANAFORM::buildButtons()
         button->setGeometry(QRect(QPoint(kColumnX[place.column], kRowY[place.row]), kButtonSize));
         button->setIconSize(QSize(32, 32));
         button->setCursor(Qt::PointingHandCursor);
-        // The reports are wired as they are built; until then their buttons are disabled
-        // rather than doing nothing.
-        button->setEnabled(false);
+        // The lists and reports open without a rights check.
+        button->setEnabled(place.open != nullptr);
+        if (place.open)
+            ErrorGuard::connect(button, &QToolButton::clicked, this, place.open);
         this->*place.member = button;
     }
-    cxButton1->setEnabled(true);
-    cxButton2->setEnabled(true);
-    ErrorGuard::connect(cxButton1, &QToolButton::clicked, this, [this] { cxButton1Click(); });
-    ErrorGuard::connect(cxButton2, &QToolButton::clicked, this, [this] { cxButton2Click(); });
     setCentralWidget(panel);
 }
 
@@ -184,16 +188,6 @@ void TFRMANAFORM::dxBarLargeButton1Click()
         return;
     Frm_DataModule->Database.disconnect();
     close();
-}
-
-void TFRMANAFORM::cxButton1Click()
-{
-    WindowOpener::openModal(Frm_Harcama_Liste);
-}
-
-void TFRMANAFORM::cxButton2Click()
-{
-    WindowOpener::openModal(Frm_Tahsilat_Liste);
 }
 
 void TFRMANAFORM::dxBarButton2Click()

@@ -32,8 +32,6 @@ public:
     QAction *dxBarButton1;          // "Kullanıcı Tanımları"
     QAction *dxBarButton2;          // "Şirketim"
 
-    void cxButton1Click();
-    void cxButton2Click();
     void dxBarButton1Click();
     void dxBarButton2Click();
     void dxBarLargeButton1Click();

@@ -2,8 +2,10 @@
 
 #include "Formats.h"
 #include "TFRMHAKKINDA.h"
+#include "TFrm_HarcamaRapor2.h"
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Kullanici.h"
+#include "TFrm_TahsilatRapor2.h"
 #include "TFrm_Tahsilat_Liste.h"
 #include "WindowOpener.h"
 
@@ -109,26 +111,38 @@ TEST_F(MainWindowTest, EightButtonsInTwoColumnsAndFourRows)
     EXPECT_FALSE(w->grab().isNull());
 }
 
-// The lists open over the whole work area; the reports wait for their windows.
-TEST_F(MainWindowTest, ExpensesAndCollectionsOpenTheirLists)
+// Each button opens its window, modally, without a rights check; the global is cleared
+// when the window closes.
+TEST_F(MainWindowTest, EveryButtonOpensItsWindow)
 {
     platform.desktop().setWorkArea(QRect(60, 0, 1220, 1024));
     TFRMANAFORM *w = openMain();
-    QStringList opened;
-    ModalScript script;
-    const auto look = [&](QDialog &list) {
-        opened << list.windowTitle();
-        EXPECT_EQ(list.frameGeometry(), QRect(60, 0, 1220, 1024));
-        list.close();
+    const struct {
+        QToolButton *button;
+        const char *caption;
+        QDialog **global;
+    } cases[] = {
+        {w->cxButton1, "Harcamalar", reinterpret_cast<QDialog **>(&Frm_Harcama_Liste)},
+        {w->cxButton2, "Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_Tahsilat_Liste)},
+        {w->cxButton5, "Harcamalar", reinterpret_cast<QDialog **>(&Frm_HarcamaRapor2)},
+        {w->cxButton6, "Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_TahsilatRapor2)},
     };
-    script.then(look).then(look);
-    w->cxButton1->click();
-    w->cxButton2->click();
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("Harcamalar"), QStringLiteral("Tahsilatlar")}));
-    EXPECT_EQ(Frm_Harcama_Liste, nullptr);
-    EXPECT_EQ(Frm_Tahsilat_Liste, nullptr);
-    for (QToolButton *report : {w->cxButton3, w->cxButton4, w->cxButton5, w->cxButton6, w->cxButton7, w->cxButton8})
-        EXPECT_FALSE(report->isEnabled());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        ModalScript script;
+        QString opened;
+        script.then([&](QDialog &window) {
+            opened = window.windowTitle();
+            EXPECT_EQ(&window, *c.global);
+            // The lists and the monthly reports cover the work area.
+            EXPECT_EQ(window.frameGeometry(), QRect(60, 0, 1220, 1024));
+            window.close();
+        });
+        c.button->click();
+        EXPECT_EQ(opened, QString::fromUtf8(c.caption));
+        EXPECT_EQ(*c.global, nullptr);
+        EXPECT_EQ(script.pendingSteps(), 0);
+    }
 }
 
 TEST_F(MainWindowTest, ExitAsksAndOnlyYesDisconnectsAndCloses)
