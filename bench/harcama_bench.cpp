@@ -6,6 +6,7 @@
 //   harcama-bench card_copy [--rows N]
 //   harcama-bench xls_export [--rows N] [--out FILE]
 //   harcama-bench instalments [--rows N] [--instalments N]
+//   harcama-bench period_report [--rows N]
 
 #include "AppError.h"
 #include "CardCopyBench.h"
@@ -13,6 +14,7 @@
 #include "InstalmentsBench.h"
 #include "ListOpenBench.h"
 #include "ListWindowBench.h"
+#include "PeriodReportBench.h"
 #include "StartupBench.h"
 #include "XlsExportBench.h"
 
@@ -147,6 +149,25 @@ int runInstalments(const QStringList &args)
     return 0;
 }
 
+// The expense period report's "Listele" for one month, against the raw fetch of its
+// statement.
+int runPeriodReport(const QList<int> &sizes)
+{
+    QTextStream out(stdout);
+    for (int rows : sizes) {
+        QTemporaryDir dir;
+        const PeriodReportFigures f = benchPeriodReport(rows, dir.path());
+        out << QStringLiteral("period_report rows=%1 program_ms=%2 raw_ms=%3 ratio=%4\n")
+                   .arg(f.rows)
+                   .arg(f.programMs, 0, 'f', 1)
+                   .arg(f.rawMs, 0, 'f', 1)
+                   .arg(f.programMs / f.rawMs, 0, 'f', 2);
+        out.flush();
+        fprintf(stderr, "  (%d rows in the report)\n", f.groups);
+    }
+    return 0;
+}
+
 // The ledger sizes to measure: the one --rows names, or a hundred thousand and a million.
 QList<int> ledgerSizes(const QStringList &args)
 {
@@ -164,7 +185,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N]\n");
         return 2;
     }
     try {
@@ -181,6 +202,8 @@ int main(int argc, char *argv[])
             return runXlsExport(optionValue(args, QStringLiteral("--rows"), 65536),
                                 out >= 0 && out + 1 < args.size() ? args.at(out + 1) : QString());
         }
+        if (args.first() == QLatin1String("period_report"))
+            return runPeriodReport(ledgerSizes(args));
         if (args.first() == QLatin1String("instalments"))
             return runInstalments(args);
         if (args.first() == QLatin1String("startup"))

@@ -8,8 +8,9 @@
 // taksit-giris-harcama and taksit-giris-tahsilat, the company definitions,
 // firma-tanimlari (which reads the folder from a Db_Ayar.ini made for the run), and the
 // user accounts, kullanici (as the user named in place of the record key, as the first
-// user otherwise). What the window posts is rolled back at the end unless the window
-// saved it.
+// user otherwise), and the period reports harcama-rapor-1 and tahsilat-rapor-1 (the chart
+// tab in front when "grafik" follows). What the window posts is rolled back at the end
+// unless the window saved it.
 
 #include "CardPreparation.h"
 #include "DataError.h"
@@ -22,13 +23,17 @@
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
 #include "TFrm_Firma_Tanimlari.h"
+#include "TFrm_HarcamaRapor1.h"
 #include "TFrm_Harcama_Kart.h"
 #include "TFrm_Kullanici.h"
 #include "TFrm_Tahsilat_Kart.h"
+#include "TFrm_TahsilatRapor1.h"
 #include "TFrm_Taksit_Giris.h"
 #include "WindowOpener.h"
 
 #include <QMap>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -45,12 +50,25 @@ void openCard(LedgerKind kind, const QString &key, const std::function<void()> &
     open();
 }
 
+// A period report, with its chart in front when asked.
+template <class Report>
+void openPeriodReport(Report *&global, const QString &page)
+{
+    if (page == QLatin1String("grafik"))
+        QTimer::singleShot(0, [&global] {
+            if (global)
+                global->cxPageControl1->setCurrentWidget(global->cxTabSheet2);
+        });
+    WindowOpener::openModal(global);
+}
+
 int usage()
 {
     std::fputs("kullanım: harcama-preview <veri tabanı klasörü> <pencere> [kayıt no]\n"
                "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
                "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n"
-               "            firma-tanimlari kullanici [kullanıcı adı]\n",
+               "            firma-tanimlari kullanici [kullanıcı adı]\n"
+               "            harcama-rapor-1 tahsilat-rapor-1 [grafik]\n",
                stderr);
     return 2;
 }
@@ -82,6 +100,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("taksit-giris-tahsilat"), [] { openInstalmentEntry(LedgerKind::Collection); }},
         {QStringLiteral("firma-tanimlari"), [] { WindowOpener::openModal(Frm_Firma_Tanimlari); }},
         {QStringLiteral("kullanici"), [] { WindowOpener::openModal(Frm_Kullanici); }},
+        {QStringLiteral("harcama-rapor-1"), [&] { openPeriodReport(Frm_HarcamaRapor1, key); }},
+        {QStringLiteral("tahsilat-rapor-1"), [&] { openPeriodReport(Frm_TahsilatRapor1, key); }},
     };
     if (!windows.contains(window))
         return usage();

@@ -88,6 +88,8 @@ protected:
         twin.open();
         EXPECT_EQ(script.pendingSteps(), 0);
         EXPECT_EQ(script.unexpectedWindows(), 0);
+        EXPECT_EQ(Frm_HarcamaRapor1, nullptr) << "the window freed itself and cleared its global";
+        EXPECT_EQ(Frm_TahsilatRapor1, nullptr);
     }
 
     // Puts the filter into the filter record and presses "Listele".
