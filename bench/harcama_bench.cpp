@@ -6,6 +6,7 @@
 //   harcama-bench card_copy [--rows N]
 //   harcama-bench xls_export [--rows N] [--out FILE]
 //   harcama-bench instalments [--rows N] [--instalments N]
+//   harcama-bench period_report [--rows N]
 //   harcama-bench pivot [--rows N]
 
 #include "AppError.h"
@@ -14,6 +15,7 @@
 #include "InstalmentsBench.h"
 #include "ListOpenBench.h"
 #include "ListWindowBench.h"
+#include "PeriodReportBench.h"
 #include "PivotBench.h"
 #include "StartupBench.h"
 #include "XlsExportBench.h"
@@ -164,6 +166,25 @@ int runPivot(const QStringList &args)
     return 0;
 }
 
+// The expense period report's "Listele" for one month, against the raw fetch of its
+// statement.
+int runPeriodReport(const QList<int> &sizes)
+{
+    QTextStream out(stdout);
+    for (int rows : sizes) {
+        QTemporaryDir dir;
+        const PeriodReportFigures f = benchPeriodReport(rows, dir.path());
+        out << QStringLiteral("period_report rows=%1 program_ms=%2 raw_ms=%3 ratio=%4\n")
+                   .arg(f.rows)
+                   .arg(f.programMs, 0, 'f', 1)
+                   .arg(f.rawMs, 0, 'f', 1)
+                   .arg(f.programMs / f.rawMs, 0, 'f', 2);
+        out.flush();
+        fprintf(stderr, "  (%d rows in the report)\n", f.groups);
+    }
+    return 0;
+}
+
 // The ledger sizes to measure: the one --rows names, or a hundred thousand and a million.
 QList<int> ledgerSizes(const QStringList &args)
 {
@@ -181,7 +202,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | pivot [--rows N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N]\n");
         return 2;
     }
     try {
@@ -198,6 +219,8 @@ int main(int argc, char *argv[])
             return runXlsExport(optionValue(args, QStringLiteral("--rows"), 65536),
                                 out >= 0 && out + 1 < args.size() ? args.at(out + 1) : QString());
         }
+        if (args.first() == QLatin1String("period_report"))
+            return runPeriodReport(ledgerSizes(args));
         if (args.first() == QLatin1String("instalments"))
             return runInstalments(args);
         if (args.first() == QLatin1String("pivot"))

@@ -10,9 +10,11 @@
 #include "TFrm_DataModule.h"
 #include "TFrm_Firma_Tanimlari.h"
 #include "TFRMHAKKINDA.h"
+#include "TFrm_HarcamaRapor1.h"
 #include "TFrm_HarcamaRapor2.h"
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Kullanici.h"
+#include "TFrm_TahsilatRapor1.h"
 #include "TFrm_TahsilatRapor2.h"
 #include "TFrm_Tahsilat_Liste.h"
 #include "WindowOpener.h"
@@ -47,8 +49,10 @@ const ButtonPlace kButtons[] = {
      [] { WindowOpener::openModal(Frm_Harcama_Liste); }},
     {&TFRMANAFORM::cxButton2, "Tahsilatlar", 1, 0, Pictures::ButtonIcon::Collections,
      [] { WindowOpener::openModal(Frm_Tahsilat_Liste); }},
-    {&TFRMANAFORM::cxButton3, "Harcama Rapor 1", 0, 1, Pictures::ButtonIcon::PieReport, nullptr},
-    {&TFRMANAFORM::cxButton4, "Tahsilat Rapor 1", 1, 1, Pictures::ButtonIcon::PieReport, nullptr},
+    {&TFRMANAFORM::cxButton3, "Harcama Rapor 1", 0, 1, Pictures::ButtonIcon::PieReport,
+     [] { WindowOpener::openModal(Frm_HarcamaRapor1); }},
+    {&TFRMANAFORM::cxButton4, "Tahsilat Rapor 1", 1, 1, Pictures::ButtonIcon::PieReport,
+     [] { WindowOpener::openModal(Frm_TahsilatRapor1); }},
     {&TFRMANAFORM::cxButton5, "Harcama Rapor 2", 0, 2, Pictures::ButtonIcon::PivotReport,
      [] { WindowOpener::openModal(Frm_HarcamaRapor2); }},
     {&TFRMANAFORM::cxButton6, "Tahsilat Rapor 2", 1, 2, Pictures::ButtonIcon::PivotReport,

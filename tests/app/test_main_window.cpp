@@ -2,9 +2,11 @@
 
 #include "Formats.h"
 #include "TFRMHAKKINDA.h"
+#include "TFrm_HarcamaRapor1.h"
 #include "TFrm_HarcamaRapor2.h"
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Kullanici.h"
+#include "TFrm_TahsilatRapor1.h"
 #include "TFrm_TahsilatRapor2.h"
 #include "TFrm_Tahsilat_Liste.h"
 #include "WindowOpener.h"
@@ -121,11 +123,14 @@ TEST_F(MainWindowTest, EveryButtonOpensItsWindow)
         QToolButton *button;
         const char *caption;
         QDialog **global;
+        bool coversWorkArea;
     } cases[] = {
-        {w->cxButton1, "Harcamalar", reinterpret_cast<QDialog **>(&Frm_Harcama_Liste)},
-        {w->cxButton2, "Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_Tahsilat_Liste)},
-        {w->cxButton5, "Harcamalar", reinterpret_cast<QDialog **>(&Frm_HarcamaRapor2)},
-        {w->cxButton6, "Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_TahsilatRapor2)},
+        {w->cxButton1, "Harcamalar", reinterpret_cast<QDialog **>(&Frm_Harcama_Liste), true},
+        {w->cxButton2, "Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_Tahsilat_Liste), true},
+        {w->cxButton3, "Harcamalar", reinterpret_cast<QDialog **>(&Frm_HarcamaRapor1), false},
+        {w->cxButton4, "Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_TahsilatRapor1), false},
+        {w->cxButton5, "Harcamalar", reinterpret_cast<QDialog **>(&Frm_HarcamaRapor2), true},
+        {w->cxButton6, "Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_TahsilatRapor2), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button->text().toStdString());
@@ -134,8 +139,12 @@ TEST_F(MainWindowTest, EveryButtonOpensItsWindow)
         script.then([&](QDialog &window) {
             opened = window.windowTitle();
             EXPECT_EQ(&window, *c.global);
-            // The lists and the monthly reports cover the work area.
-            EXPECT_EQ(window.frameGeometry(), QRect(60, 0, 1220, 1024));
+            // The lists and most reports cover the work area; the period reports keep
+            // their size, centred on the main window.
+            if (c.coversWorkArea)
+                EXPECT_EQ(window.frameGeometry(), QRect(60, 0, 1220, 1024));
+            else
+                EXPECT_EQ(window.size(), QSize(687, 473));
             window.close();
         });
         c.button->click();

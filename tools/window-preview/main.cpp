@@ -8,8 +8,9 @@
 // taksit-giris-harcama and taksit-giris-tahsilat, the company definitions,
 // firma-tanimlari (which reads the folder from a Db_Ayar.ini made for the run), and the
 // user accounts, kullanici (as the user named in place of the record key, as the first
-// user otherwise), and the monthly pivot reports harcama-rapor-2 and tahsilat-rapor-2. What
-// the window posts is rolled back at the end unless the window
+// user otherwise), the period reports harcama-rapor-1 and tahsilat-rapor-1 (the chart
+// tab in front when "grafik" follows) and the monthly pivot reports harcama-rapor-2 and
+// tahsilat-rapor-2. What the window posts is rolled back at the end unless the window
 // saved it.
 
 #include "CardPreparation.h"
@@ -23,15 +24,19 @@
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
 #include "TFrm_Firma_Tanimlari.h"
+#include "TFrm_HarcamaRapor1.h"
 #include "TFrm_HarcamaRapor2.h"
 #include "TFrm_Harcama_Kart.h"
 #include "TFrm_Kullanici.h"
 #include "TFrm_Tahsilat_Kart.h"
+#include "TFrm_TahsilatRapor1.h"
 #include "TFrm_TahsilatRapor2.h"
 #include "TFrm_Taksit_Giris.h"
 #include "WindowOpener.h"
 
 #include <QMap>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -48,12 +53,25 @@ void openCard(LedgerKind kind, const QString &key, const std::function<void()> &
     open();
 }
 
+// A period report, with its chart in front when asked.
+template <class Report>
+void openPeriodReport(Report *&global, const QString &page)
+{
+    if (page == QLatin1String("grafik"))
+        QTimer::singleShot(0, [&global] {
+            if (global)
+                global->cxPageControl1->setCurrentWidget(global->cxTabSheet2);
+        });
+    WindowOpener::openModal(global);
+}
+
 int usage()
 {
     std::fputs("kullanım: harcama-preview <veri tabanı klasörü> <pencere> [kayıt no]\n"
                "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
                "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n"
-               "            firma-tanimlari kullanici [kullanıcı adı] harcama-rapor-2 tahsilat-rapor-2\n",
+               "            firma-tanimlari kullanici [kullanıcı adı]\n"
+               "            harcama-rapor-1 tahsilat-rapor-1 [grafik] harcama-rapor-2 tahsilat-rapor-2\n",
                stderr);
     return 2;
 }
@@ -85,6 +103,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("taksit-giris-tahsilat"), [] { openInstalmentEntry(LedgerKind::Collection); }},
         {QStringLiteral("firma-tanimlari"), [] { WindowOpener::openModal(Frm_Firma_Tanimlari); }},
         {QStringLiteral("kullanici"), [] { WindowOpener::openModal(Frm_Kullanici); }},
+        {QStringLiteral("harcama-rapor-1"), [&] { openPeriodReport(Frm_HarcamaRapor1, key); }},
+        {QStringLiteral("tahsilat-rapor-1"), [&] { openPeriodReport(Frm_TahsilatRapor1, key); }},
         {QStringLiteral("harcama-rapor-2"), [] { WindowOpener::openModal(Frm_HarcamaRapor2); }},
         {QStringLiteral("tahsilat-rapor-2"), [] { WindowOpener::openModal(Frm_TahsilatRapor2); }},
     };

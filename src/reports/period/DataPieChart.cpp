@@ -1,0 +1,219 @@
+#include "DataPieChart.h"
+
+#include "DataSet.h"
+#include "ErrorGuard.h"
+#include "Formats.h"
+#include "Money.h"
+
+#include <QChart>
+#include <QCursor>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QTimer>
+#include <QToolTip>
+
+#include <array>
+
+namespace {
+
+const QString AmountPattern = QStringLiteral(",0.00");
+
+QFont tahoma(int pixelSize, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// The amount of a value of the dataset: exact for money, as close as a double allows for
+// a floating column; none for an empty value.
+std::optional<Money> amountOf(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    if (value.canConvert<Money>() && value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok ? std::optional<Money>(Money::fromDouble(d)) : std::nullopt;
+}
+
+} // namespace
+
+DataPieChart::DataPieChart(QWidget *parent)
+    : QChartView(parent), m_series(new QPieSeries)
+{
+    setFrameShape(QFrame::NoFrame);
+    setRenderHint(QPainter::Antialiasing);
+    setBackgroundRole(QPalette::Base);
+
+    auto *c = new QChart;
+    c->addSeries(m_series);
+    c->setAnimationOptions(QChart::NoAnimation);
+    c->setBackgroundRoundness(0);
+    c->setBackgroundPen(Qt::NoPen);
+    c->setBackgroundBrush(palette().color(QPalette::Base));
+    c->setTitleFont(tahoma(13, true));
+    c->legend()->setFont(tahoma(11, false));
+    c->legend()->setAlignment(Qt::AlignRight);
+    c->legend()->setShowToolTips(true);
+    m_series->setPieSize(0.8);
+    setChart(c);
+
+    connect(m_series, &QPieSeries::hovered, this, [this](QPieSlice *slice, bool entered) {
+        if (entered)
+            QToolTip::showText(QCursor::pos(), sliceHint(slice), this);
+        else
+            QToolTip::hideText();
+    });
+}
+
+DataPieChart::~DataPieChart()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+}
+
+QString DataPieChart::emptyLabel()
+{
+    return QStringLiteral("(Tanımsız)");
+}
+
+QColor DataPieChart::sliceColour(int index)
+{
+    // A categorical palette: strong hues first, then lighter ones that still stand apart
+    // from their neighbours.
+    static const std::array<QColor, 16> colours = {
+        QColor(0x4E, 0x79, 0xA7), QColor(0xF2, 0x8E, 0x2B), QColor(0xE1, 0x57, 0x59), QColor(0x76, 0xB7, 0xB2),
+        QColor(0x59, 0xA1, 0x4F), QColor(0xED, 0xC9, 0x48), QColor(0xB0, 0x7A, 0xA1), QColor(0xFF, 0x9D, 0xA7),
+        QColor(0x9C, 0x75, 0x5F), QColor(0xBA, 0xB0, 0xAC), QColor(0x2F, 0x4B, 0x7C), QColor(0x8C, 0xD1, 0x7D),
+        QColor(0xD3, 0x72, 0x95), QColor(0xA0, 0xCB, 0xE8), QColor(0xFF, 0xBE, 0x7D), QColor(0x6B, 0x6B, 0x6B),
+    };
+    return colours.at(static_cast<size_t>(index) % colours.size());
+}
+
+void DataPieChart::setDataSet(DataSet *dataSet)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_dataSet = dataSet;
+    if (dataSet) {
+        m_connections << connect(dataSet, &RecordSet::reset, this, &DataPieChart::dataChanged)
+                      << connect(dataSet, &RecordSet::rowInserted, this, &DataPieChart::dataChanged)
+                      << connect(dataSet, &RecordSet::rowRemoved, this, &DataPieChart::dataChanged)
+                      << connect(dataSet, &RecordSet::rowChanged, this, &DataPieChart::dataChanged);
+        // Rows fetched later (a grid reading on) change nothing: the chart reads them all.
+    }
+    dataChanged();
+}
+
+void DataPieChart::setSources(const QString &labelField, const QString &valueField)
+{
+    m_labelField = labelField;
+    m_valueField = valueField;
+    dataChanged();
+}
+
+void DataPieChart::setTitle(const QString &title)
+{
+    chart()->setTitle(title);
+}
+
+QPieSeries *DataPieChart::series()
+{
+    bringUpToDate();
+    return m_series;
+}
+
+QStringList DataPieChart::sliceLabels()
+{
+    QStringList labels;
+    for (const QPieSlice *slice : series()->slices())
+        labels << slice->label();
+    return labels;
+}
+
+QStringList DataPieChart::sliceAmounts()
+{
+    bringUpToDate();
+    return m_amounts;
+}
+
+QString DataPieChart::sliceHint(const QPieSlice *slice) const
+{
+    const int index = static_cast<int>(m_series->slices().indexOf(const_cast<QPieSlice *>(slice)));
+    if (index < 0 || index >= m_amounts.size())
+        return {};
+    return QStringLiteral("%1: %2 (%%3)")
+        .arg(slice->label(), m_amounts.at(index), Formats::formatNumber(QStringLiteral("0.0"), slice->percentage() * 100));
+}
+
+// The dataset changed: drawn when the chart is next shown, or in the next turn of the
+// event loop when it is shown now (the dataset may still be in the middle of its work).
+void DataPieChart::dataChanged()
+{
+    m_stale = true;
+    if (!isVisible() || m_queued)
+        return;
+    m_queued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_queued = false;
+        if (isVisible())
+            bringUpToDate();
+    });
+}
+
+void DataPieChart::showEvent(QShowEvent *event)
+{
+    QChartView::showEvent(event);
+    bringUpToDate();
+}
+
+void DataPieChart::bringUpToDate()
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    if (!ErrorGuard::run(window(), [this] { rebuild(); })) {
+        m_series->clear();
+        m_amounts.clear();
+    }
+}
+
+void DataPieChart::rebuild()
+{
+    m_series->clear();
+    m_amounts.clear();
+    DataSet *set = m_dataSet;
+    if (!set || !set->isActive())
+        return;
+    const int label = set->fieldIndex(m_labelField);
+    const int value = set->fieldIndex(m_valueField);
+    if (label < 0 || value < 0)
+        return;
+    set->fetchAll();
+    QList<QPieSlice *> slices;
+    for (int row = 0; row < set->fetchedCount(); ++row) {
+        const std::optional<Money> amount = amountOf(set->valueAt(row, value));
+        if (!amount || *amount <= Money())
+            continue;
+        QString text = set->textAt(row, label);
+        if (text.trimmed().isEmpty())
+            text = emptyLabel();
+        auto *slice = new QPieSlice(text, amount->toDouble());
+        slice->setLabelVisible(false);
+        slice->setBrush(sliceColour(static_cast<int>(slices.size())));
+        slice->setBorderColor(palette().color(QPalette::Base));
+        slices << slice;
+        m_amounts << Formats::formatNumber(AmountPattern, *amount);
+    }
+    m_series->append(slices);
+    for (QLegendMarker *marker : chart()->legend()->markers(m_series))
+        marker->setFont(chart()->legend()->font());
+}

@@ -1,0 +1,49 @@
+#include "PeriodStatement.h"
+
+#include "Formats.h"
+#include "PeriodReportDescription.h"
+
+namespace {
+
+// Payment instruments are shared by expenses and collections.
+const QString InstrumentLabelPiece = QStringLiteral(" TBL_ODEME_ARACI.ODEME_ARACI ");
+const QString InstrumentGroupPiece = QStringLiteral(" GROUP BY TBL_ODEME_ARACI.ODEME_ARACI  ");
+
+} // namespace
+
+std::optional<PeriodStatement> periodStatement(const PeriodReportDescription &d, const PeriodFilter &filter)
+{
+    if (filter.display != 1 && filter.display != 2)
+        return std::nullopt;
+    const bool byType = filter.display == 1;
+
+    PeriodStatement s;
+    s.labelField = byType ? d.typeField : QStringLiteral("ODEME_ARACI");
+    s.labelCaption = byType ? d.typeCaption : QStringLiteral("Ödeme Aracı");
+    s.amountField = d.amountField;
+
+    s.lines << d.sumPiece;
+    s.lines << (byType ? d.typeLabelPiece : InstrumentLabelPiece);
+    s.lines << d.fromPiece;
+    s.lines << (byType ? d.typeJoinPiece : d.instrumentJoinPiece);
+    s.lines << QStringLiteral(" where 1=1");
+    if (filter.firstDate.isValid() && filter.lastDate.isValid() && (filter.dateKind == 1 || filter.dateKind == 2)) {
+        const QString column = filter.dateKind == 1 ? QStringLiteral("tarih") : QStringLiteral("ODEME_TARIHI");
+        s.lines << QStringLiteral(" and %1 between '%2' and '%3'")
+                       .arg(column, Formats::dateToText(filter.firstDate), Formats::dateToText(filter.lastDate));
+    }
+    if (filter.unit) {
+        s.lines << d.unitPiece;
+        s.params.append({QStringLiteral("p2"), *filter.unit});
+    }
+    if (!filter.currency.isEmpty()) {
+        s.lines << d.currencyPiece;
+        s.params.append({QStringLiteral("p3"), filter.currency});
+    }
+    if (filter.paid) {
+        s.lines << d.paidPiece;
+        s.params.append({QStringLiteral("p4"), *filter.paid});
+    }
+    s.lines << (byType ? d.typeGroupPiece : InstrumentGroupPiece);
+    return s;
+}
