@@ -8,8 +8,9 @@
 // taksit-giris-harcama and taksit-giris-tahsilat, the company definitions,
 // firma-tanimlari (which reads the folder from a Db_Ayar.ini made for the run), and the
 // user accounts, kullanici (as the user named in place of the record key, as the first
-// user otherwise). What the window posts is rolled back at the end unless the window
-// saved it.
+// user otherwise), and the reports aylik-rapor (the yearly summary) and harcama-tahsilat
+// (the expense and collection statement). What the window posts is rolled back at the end
+// unless the window saved it.
 
 #include "CardPreparation.h"
 #include "DataError.h"
@@ -22,8 +23,10 @@
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
 #include "TFrm_Firma_Tanimlari.h"
+#include "TFrm_HarcamaTahsilat.h"
 #include "TFrm_Harcama_Kart.h"
 #include "TFrm_Kullanici.h"
+#include "TFrm_Rapor1.h"
 #include "TFrm_Tahsilat_Kart.h"
 #include "TFrm_Taksit_Giris.h"
 #include "WindowOpener.h"
@@ -50,7 +53,7 @@ int usage()
     std::fputs("kullanım: harcama-preview <veri tabanı klasörü> <pencere> [kayıt no]\n"
                "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
                "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n"
-               "            firma-tanimlari kullanici [kullanıcı adı]\n",
+               "            firma-tanimlari kullanici [kullanıcı adı] aylik-rapor harcama-tahsilat\n",
                stderr);
     return 2;
 }
@@ -82,6 +85,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("taksit-giris-tahsilat"), [] { openInstalmentEntry(LedgerKind::Collection); }},
         {QStringLiteral("firma-tanimlari"), [] { WindowOpener::openModal(Frm_Firma_Tanimlari); }},
         {QStringLiteral("kullanici"), [] { WindowOpener::openModal(Frm_Kullanici); }},
+        {QStringLiteral("aylik-rapor"), [] { WindowOpener::openModal(Frm_Rapor1); }},
+        {QStringLiteral("harcama-tahsilat"), [] { WindowOpener::openModal(Frm_HarcamaTahsilat); }},
     };
     if (!windows.contains(window))
         return usage();
