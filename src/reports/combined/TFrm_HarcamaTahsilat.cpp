@@ -94,6 +94,8 @@ void TFrm_HarcamaTahsilat::setUpGrid(DataGrid &grid)
     grid.setSortingEnabled(true);
     grid.setIncrementalSearch(true);
     grid.setBandSeparatorColor(QColor(238, 49, 36));
+    // Descriptions and names are often wider than their columns: the hint shows them whole.
+    grid.setCellHints(true);
     grid.setColumns(statementColumns());
     grid.setSummaries({
         {.column = 1, .kind = GridSummary::Kind::Count, .pattern = QStringLiteral(" ,0")},

@@ -69,6 +69,8 @@ TFrm_Rapor1::TFrm_Rapor1(QWidget *parent)
     cxGrid1->setReadOnly(true);
     cxGrid1->setHeaderHeight(23);
     cxGrid1->setBandSeparatorColor(QColor(79, 79, 79));
+    // A year's total of a large ledger is wider than its column: the hint shows it whole.
+    cxGrid1->setCellHints(true);
     cxGrid1->setColumns(summaryColumns());
     cxGrid1->setCellStyler([this](int row, int column, const QVariant &) {
         return cxGridDBBandedTableView8StylesGetContentStyle(row, column);

@@ -304,6 +304,21 @@ TEST_F(YearlySummaryTest, MarkerLinesArePaintedAcrossTheLineAndNearMissesAreNot)
     });
 }
 
+// A year total wider than its column is cut on the screen; its hint shows it whole.
+TEST_F(YearlySummaryTest, AYearTotalWiderThanItsColumnShowsWholeInItsHint)
+{
+    outsideExecute(QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, HARCAMA_TURU, PARA_BIRIMI, HARCAMA) "
+                                  "values (400, '10.05.2023', 2, 'TL', 987654321012.34)"));
+    run<TFrm_Rapor1>(Frm_Rapor1, [&](TFrm_Rapor1 &w) {
+        setFilter(w, {2023, QStringLiteral("TL"), QVariant()});
+        DataGrid &grid = *w.cxGrid1;
+        const int row = rowOf(grid, QStringLiteral("Elektrik"));
+        const int total = grid.columnIndex(QStringLiteral("TOPLAM"));
+        EXPECT_EQ(grid.displayText(row, total), QStringLiteral("987.654.321.079,31"));
+        EXPECT_EQ(grid.cellHint(row, total), grid.displayText(row, total));
+    });
+}
+
 TEST_F(YearlySummaryTest, ListingTwiceGivesTheSameLinesInTheSameOrder)
 {
     run<TFrm_Rapor1>(Frm_Rapor1, [&](TFrm_Rapor1 &w) {
