@@ -237,6 +237,34 @@ TEST_F(LedgerSchemaTest, AnOldTemplateIsBroughtUpToDateBeforeACompanyLedgerIsCop
     EXPECT_EQ(schemaOf(DatabaseFiles::ledgerFile(db.folder(), made)), schemaOf(db.ledgerFile()));
 }
 
+// On a server the template is brought up to date through the server before the server
+// makes the company's ledger from it.
+TEST(LedgerSchemaOnServer, AnOldTemplateIsBroughtUpToDateBeforeTheServerCopiesIt)
+{
+    const QString host = qEnvironmentVariable("NURV_TEST_SERVER");
+    if (host.isEmpty())
+        GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
+    TestDatabase db;
+    ASSERT_TRUE(QFile::remove(DatabaseFiles::templateFile(db.folder())));
+    makeVersion1Ledger(DatabaseFiles::templateFile(db.folder()), false);
+    openFolderToServer(db.folder());
+    const DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
+                                    qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+    const auto serverVersion = [&](const QString &file) {
+        Connection c(QStringLiteral("sunucu"));
+        c.useSettings(settings);
+        c.setDatabaseName(file);
+        c.connect();
+        const int version = LedgerSchema::version(c);
+        c.disconnect();
+        return version;
+    };
+    const QString made = CompanyLedgers::create(settings.folder, settings, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(serverVersion(DatabaseFiles::templateFile(settings.folder)), LedgerSchema::CurrentVersion);
+    EXPECT_EQ(serverVersion(DatabaseFiles::ledgerFile(settings.folder, made)), LedgerSchema::CurrentVersion);
+    CompanyLedgers::remove(settings.folder, settings, made);
+}
+
 // A period asked of the procedure is read through the date indexes: the engine's count of
 // records read in table order stays where it was, while the whole ledger is read so.
 TEST(LedgerStatementProcedure, APeriodIsReadThroughTheDateIndexes)
