@@ -8,6 +8,7 @@
 //   harcama-bench instalments [--rows N] [--instalments N]
 //   harcama-bench period_report [--rows N]
 //   harcama-bench pivot [--rows N]
+//   harcama-bench statement [--rows N]
 
 #include "AppError.h"
 #include "CardCopyBench.h"
@@ -18,6 +19,7 @@
 #include "PeriodReportBench.h"
 #include "PivotBench.h"
 #include "StartupBench.h"
+#include "StatementBench.h"
 #include "XlsExportBench.h"
 
 #include <QApplication>
@@ -185,6 +187,26 @@ int runPeriodReport(const QList<int> &sizes)
     return 0;
 }
 
+// One month of the statement window in a ledger of a million expenses unless told
+// otherwise.
+int runStatement(const QStringList &args)
+{
+    QTemporaryDir dir;
+    const StatementFigures f = benchStatement(optionValue(args, QStringLiteral("--rows"), 1000000), dir.path());
+    QTextStream(stdout) << QStringLiteral("statement rows=%1 lines=%2 program_ms=%3 raw_ms=%4 ratio=%5\n")
+                               .arg(f.rows)
+                               .arg(f.lines)
+                               .arg(f.programMs, 0, 'f', 1)
+                               .arg(f.rawMs, 0, 'f', 1)
+                               .arg(f.programMs / f.rawMs, 0, 'f', 2);
+    fflush(stdout);
+    fprintf(stderr,
+            "  (the same records without their names: %.1f ms; the procedure's lines of the month alone: %.1f ms, ratio %.2f;\n"
+            "   the statement with the period only as its condition, the procedure reading every record: %.1f ms, ratio %.2f)\n",
+            f.rawWithoutNamesMs, f.procedureMs, f.procedureMs / f.rawMs, f.conditionOnlyMs, f.conditionOnlyMs / f.rawMs);
+    return 0;
+}
+
 // The ledger sizes to measure: the one --rows names, or a hundred thousand and a million.
 QList<int> ledgerSizes(const QStringList &args)
 {
@@ -202,7 +224,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N]\n");
         return 2;
     }
     try {
@@ -225,6 +247,8 @@ int main(int argc, char *argv[])
             return runInstalments(args);
         if (args.first() == QLatin1String("pivot"))
             return runPivot(args);
+        if (args.first() == QLatin1String("statement"))
+            return runStatement(args);
         if (args.first() == QLatin1String("startup"))
             return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));
     } catch (const AppError &e) {

@@ -12,8 +12,10 @@
 #include "TFRMHAKKINDA.h"
 #include "TFrm_HarcamaRapor1.h"
 #include "TFrm_HarcamaRapor2.h"
+#include "TFrm_HarcamaTahsilat.h"
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Kullanici.h"
+#include "TFrm_Rapor1.h"
 #include "TFrm_TahsilatRapor1.h"
 #include "TFrm_TahsilatRapor2.h"
 #include "TFrm_Tahsilat_Liste.h"
@@ -36,7 +38,7 @@ struct ButtonPlace {
     int column;
     int row;
     Pictures::ButtonIcon icon;
-    void (*open)();   // none: the window is still to come, and the button is disabled
+    void (*open)();
 };
 
 // Two columns and four rows, at the pixel positions the bookkeepers know.
@@ -57,8 +59,10 @@ const ButtonPlace kButtons[] = {
      [] { WindowOpener::openModal(Frm_HarcamaRapor2); }},
     {&TFRMANAFORM::cxButton6, "Tahsilat Rapor 2", 1, 2, Pictures::ButtonIcon::PivotReport,
      [] { WindowOpener::openModal(Frm_TahsilatRapor2); }},
-    {&TFRMANAFORM::cxButton7, "Rapor 1", 0, 3, Pictures::ButtonIcon::YearReport, nullptr},
-    {&TFRMANAFORM::cxButton8, "Rapor 2", 1, 3, Pictures::ButtonIcon::Statement, nullptr},
+    {&TFRMANAFORM::cxButton7, "Rapor 1", 0, 3, Pictures::ButtonIcon::YearReport,
+     [] { WindowOpener::openModal(Frm_Rapor1); }},
+    {&TFRMANAFORM::cxButton8, "Rapor 2", 1, 3, Pictures::ButtonIcon::Statement,
+     [] { WindowOpener::openModal(Frm_HarcamaTahsilat); }},
 };
 
 QToolButton *largeButton(QToolBar *bar, const QString &caption, Pictures::BarIcon icon)
@@ -153,9 +157,7 @@ void TFRMANAFORM::buildButtons()
         button->setIconSize(QSize(32, 32));
         button->setCursor(Qt::PointingHandCursor);
         // The lists and reports open without a rights check.
-        button->setEnabled(place.open != nullptr);
-        if (place.open)
-            ErrorGuard::connect(button, &QToolButton::clicked, this, place.open);
+        ErrorGuard::connect(button, &QToolButton::clicked, this, place.open);
         this->*place.member = button;
     }
     setCentralWidget(panel);

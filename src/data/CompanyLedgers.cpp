@@ -4,6 +4,8 @@
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
+#include "LedgerSchema.h"
+#include "OpenFailure.h"
 #include "Query.h"
 #include "ServiceManager.h"
 #include "Transaction.h"
@@ -61,6 +63,33 @@ bool existsOnServer(const QString &databaseName, const DatabaseSettings &setting
     return true;
 }
 
+// A database folder made by an older harcama-setup holds a template of an older schema. It
+// is brought up to date before it is copied, so that a new company's ledger starts at the
+// current version and the template stays current for the next one. Here rather than when
+// the catalogue opens: nothing else reads the template, and a login should neither wait
+// on a file it does not use nor fail over it. (A ledger copied from an old template would
+// still be brought up to date when it is first opened.)
+void bringTemplateUpToDate(const QString &folder, const DatabaseSettings &settings)
+{
+    const QString file = DatabaseFiles::templateFile(folder);
+    const bool onServer = DatabaseFiles::isServerPath(folder);
+    if (!onServer && !QFileInfo::exists(file))
+        return;   // the copy names the missing template
+    Connection connection(QStringLiteral("Sablon"));
+    try {
+        connectTo(connection, file, settings);
+    } catch (const DbError &error) {
+        if (error.hasCode(GdsCode::LoginFailed) || error.hasCode(GdsCode::NetworkError)
+            || error.hasCode(GdsCode::Unavailable))
+            throw;
+        if (onServer)
+            throw DataError(QStringLiteral("Sunucudaki boş veri tabanı şablonu okunamadı: %1").arg(file), error.details());
+        throw explainOpenFailure(error, file, QStringLiteral("Boş veri tabanı şablonu (Bos_Data/DATA.FDB)"));
+    }
+    LedgerSchema::bringUpToDate(connection, QStringLiteral("Boş veri tabanı şablonu"));
+    connection.disconnect();
+}
+
 QString createOnServer(const QString &folder, const DatabaseSettings &settings, const QDateTime &now)
 {
     const DatabaseFiles::ServerPath templatePath = DatabaseFiles::splitServerPath(DatabaseFiles::templateFile(folder));
@@ -95,6 +124,7 @@ QString createOnServer(const QString &folder, const DatabaseSettings &settings, 
 QString create(const QString &folder, const DatabaseSettings &settings, const QDateTime &now)
 {
     requireFolder(folder);
+    bringTemplateUpToDate(folder, settings);
     if (DatabaseFiles::isServerPath(folder))
         return createOnServer(folder, settings, now);
     return DatabaseFiles::createLedgerFile(folder, now);

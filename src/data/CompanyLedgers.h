@@ -15,7 +15,8 @@ struct DatabaseSettings;
 namespace CompanyLedgers {
 
 // Makes a new, empty ledger named after the moment (never replacing one) and returns its
-// base name. Throws DataError naming the cause; when it fails nothing is left behind.
+// base name; a template of an older schema is brought up to date before it is copied.
+// Throws DataError naming the cause; when it fails nothing is left behind.
 QString create(const QString &folder, const DatabaseSettings &settings, const QDateTime &now);
 
 // Whether a program (another one, or a user of the server) has the ledger open. A ledger

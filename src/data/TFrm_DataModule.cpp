@@ -1,6 +1,7 @@
 #include "TFrm_DataModule.h"
 
 #include "DatabaseFiles.h"
+#include "LedgerSchema.h"
 #include "OpenFailure.h"
 #include "StatementText.h"
 
@@ -152,5 +153,18 @@ void TFrm_DataModule::connectLedger(const QString &databaseFolder, const QString
         Database.connect();
     } catch (const DbError &error) {
         throw explainOpenFailure(error, Database.databaseName(), QStringLiteral("Firmanın veri tabanı dosyası"));
+    }
+    // Before any window reads it: a ledger of an older version is brought up to date, one
+    // newer than the program is refused. Either way a ledger the windows cannot use is
+    // not left open.
+    try {
+        LedgerSchema::bringUpToDate(Database, QStringLiteral("Firmanın veri tabanı"));
+    } catch (...) {
+        try {
+            Database.disconnect();
+        } catch (const DbError &) {
+            // The refusal is the error to tell.
+        }
+        throw;
     }
 }

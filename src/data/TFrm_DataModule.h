@@ -41,7 +41,9 @@ public:
 
     void applySettings(const DatabaseSettings &settings);
     // Closes the ledger connection and opens the company's ledger file, whose base name
-    // the catalogue keeps in DATA_YOL.
+    // the catalogue keeps in DATA_YOL, bringing a ledger of an older schema up to date
+    // first (LedgerSchema). A ledger that cannot be opened, brought up to date, or is newer
+    // than the program throws DataError and is left closed.
     void connectLedger(const QString &databaseFolder, const QString &ledgerBaseName);
 
     // The statements the lists open with, shared with the benchmark.

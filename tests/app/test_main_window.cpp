@@ -4,10 +4,12 @@
 #include "TFRMHAKKINDA.h"
 #include "TFrm_HarcamaRapor1.h"
 #include "TFrm_HarcamaRapor2.h"
+#include "TFrm_HarcamaTahsilat.h"
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Kullanici.h"
 #include "TFrm_TahsilatRapor1.h"
 #include "TFrm_TahsilatRapor2.h"
+#include "TFrm_Rapor1.h"
 #include "TFrm_Tahsilat_Liste.h"
 #include "WindowOpener.h"
 
@@ -131,6 +133,8 @@ TEST_F(MainWindowTest, EveryButtonOpensItsWindow)
         {w->cxButton4, "Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_TahsilatRapor1), false},
         {w->cxButton5, "Harcamalar", reinterpret_cast<QDialog **>(&Frm_HarcamaRapor2), true},
         {w->cxButton6, "Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_TahsilatRapor2), true},
+        {w->cxButton7, "Aylık Rapor", reinterpret_cast<QDialog **>(&Frm_Rapor1), true},
+        {w->cxButton8, "Harcamalar-Tahsilatlar", reinterpret_cast<QDialog **>(&Frm_HarcamaTahsilat), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button->text().toStdString());

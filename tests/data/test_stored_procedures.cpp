@@ -164,12 +164,21 @@ TEST_F(StoredProcedureTest, StatementWindowFiltersAndOrders)
          {{QStringLiteral("p4"), 0}},
          {QStringLiteral("Çay"), QStringLiteral("Şeker"), QStringLiteral("Vadeli 1/2")}},
     };
+    // The window gives the period to the procedure as well: the same lines.
+    const QStringList periodArguments = {QStringLiteral("('01.01.2023', '31.01.2023', 1)"),
+                                         QStringLiteral("('01.02.2024', '31.03.2024', 2)")};
+    int i = 0;
     for (const Case &c : cases) {
-        DataSet &r = run(c.sql, c.params);
-        QStringList got;
-        for (r.first(); !r.eof(); r.next())
-            got.append(r.field(QStringLiteral("ACIKLAMA")).asString());
-        EXPECT_EQ(got, c.order) << c.sql.toStdString();
+        const QString withPeriod = QString(c.sql).replace(QStringLiteral("SP_HARCAMA_TAHSILAT\n"),
+                                                          QStringLiteral("SP_HARCAMA_TAHSILAT") + periodArguments.at(i++) + u'\n');
+        ASSERT_NE(withPeriod, c.sql);
+        for (const QString &sql : {c.sql, withPeriod}) {
+            DataSet &r = run(sql, c.params);
+            QStringList got;
+            for (r.first(); !r.eof(); r.next())
+                got.append(r.field(QStringLiteral("ACIKLAMA")).asString());
+            EXPECT_EQ(got, c.order) << sql.toStdString();
+        }
     }
     DataSet &r = run(QStringLiteral("select * from SP_HARCAMA_TAHSILAT where 1=1 ORDER BY TARIH"));
     EXPECT_EQ(r.recordCount(), 27);

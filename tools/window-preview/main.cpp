@@ -9,9 +9,10 @@
 // firma-tanimlari (which reads the folder from a Db_Ayar.ini made for the run), and the
 // user accounts, kullanici (as the user named in place of the record key, as the first
 // user otherwise), the period reports harcama-rapor-1 and tahsilat-rapor-1 (the chart
-// tab in front when "grafik" follows) and the monthly pivot reports harcama-rapor-2 and
-// tahsilat-rapor-2. What the window posts is rolled back at the end unless the window
-// saved it.
+// tab in front when "grafik" follows), the monthly pivot reports harcama-rapor-2 and
+// tahsilat-rapor-2, and the reports aylik-rapor (the yearly summary) and harcama-tahsilat
+// (the expense and collection statement). What the window posts is rolled back at the end
+// unless the window saved it.
 
 #include "CardPreparation.h"
 #include "DataError.h"
@@ -26,8 +27,10 @@
 #include "TFrm_Firma_Tanimlari.h"
 #include "TFrm_HarcamaRapor1.h"
 #include "TFrm_HarcamaRapor2.h"
+#include "TFrm_HarcamaTahsilat.h"
 #include "TFrm_Harcama_Kart.h"
 #include "TFrm_Kullanici.h"
+#include "TFrm_Rapor1.h"
 #include "TFrm_Tahsilat_Kart.h"
 #include "TFrm_TahsilatRapor1.h"
 #include "TFrm_TahsilatRapor2.h"
@@ -71,7 +74,8 @@ int usage()
                "pencereler: harcama-karti tahsilat-karti harcama-birimi harcama-turu harcama-alt-turu\n"
                "            odeme-araci tahsilat-birimi tahsilat-turu taksit-giris-harcama taksit-giris-tahsilat\n"
                "            firma-tanimlari kullanici [kullanıcı adı]\n"
-               "            harcama-rapor-1 tahsilat-rapor-1 [grafik] harcama-rapor-2 tahsilat-rapor-2\n",
+               "            harcama-rapor-1 tahsilat-rapor-1 [grafik] harcama-rapor-2 tahsilat-rapor-2\n"
+               "            aylik-rapor harcama-tahsilat\n",
                stderr);
     return 2;
 }
@@ -107,6 +111,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("tahsilat-rapor-1"), [&] { openPeriodReport(Frm_TahsilatRapor1, key); }},
         {QStringLiteral("harcama-rapor-2"), [] { WindowOpener::openModal(Frm_HarcamaRapor2); }},
         {QStringLiteral("tahsilat-rapor-2"), [] { WindowOpener::openModal(Frm_TahsilatRapor2); }},
+        {QStringLiteral("aylik-rapor"), [] { WindowOpener::openModal(Frm_Rapor1); }},
+        {QStringLiteral("harcama-tahsilat"), [] { WindowOpener::openModal(Frm_HarcamaTahsilat); }},
     };
     if (!windows.contains(window))
         return usage();

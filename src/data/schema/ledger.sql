@@ -177,6 +177,33 @@ CREATE TABLE TANIMLAR (
 );
 
 /* ---------------------------------------------------------------- */
+/* Schema version                                                    */
+/* ---------------------------------------------------------------- */
+
+/*
+  The version of this schema, in one row. The program brings a ledger of an
+  older version up to date when it opens it (LedgerSchema in src/data) and
+  refuses one newer than itself. Ledgers made before the version was kept
+  have neither this table nor its row: they are version 1.
+
+  A row rather than a generator: the row changes only by a committed update
+  in the transaction that changes the schema, so a failed upgrade leaves the
+  old number with the old schema, and nothing else moves it (a generator
+  moves with any GEN_ID or NEXT VALUE, outside every transaction).
+
+  Raise the number here together with LedgerSchema::CurrentVersion and add
+  the upgrade script of the new version.
+*/
+CREATE TABLE SEMA_SURUMU (
+  ID              SMALLINT NOT NULL,
+  SURUM           INTEGER NOT NULL,
+  CONSTRAINT PK_SEMA_SURUMU PRIMARY KEY (ID),
+  CONSTRAINT CK_SEMA_SURUMU_TEK_SATIR CHECK (ID = 1)
+);
+
+INSERT INTO SEMA_SURUMU (ID, SURUM) VALUES (1, 2);
+
+/* ---------------------------------------------------------------- */
 /* Day, month and year of the record date                            */
 /* ---------------------------------------------------------------- */
 
@@ -488,10 +515,17 @@ SET TERM ; ^
 /* ---------------------------------------------------------------- */
 
 /*
-  SP_HARCAMA_TAHSILAT: every expense (HARCAMA_TAHSILAT 1) and every
-  collection (2) as one line, with the lookup names joined in (null where
-  the key has no entry). The caller filters and orders the result.
+  SP_HARCAMA_TAHSILAT(ILK_TARIH, SON_TARIH, TARIH_SECIM): every expense
+  (HARCAMA_TAHSILAT 1) and every collection (2) as one line, with the lookup
+  names joined in (null where the key has no entry). The caller filters and
+  orders the result.
 
+  - The inputs are optional: "select * from SP_HARCAMA_TAHSILAT" gives every
+    record of the ledger. Given ILK_TARIH or SON_TARIH, it gives the records
+    of that period only, both ends included (a bound left null leaves that
+    side open), by the payment date ODEME_TARIHI when TARIH_SECIM is 2 and by
+    the transaction date TARIH otherwise. A record without that date is in
+    no period.
   - The amount of the other kind is 0, not null, so the statement window
     colours only the amount the line really has.
   - A record saved without an amount shows 0: it counts as 0 in every sum.
@@ -499,11 +533,22 @@ SET TERM ; ^
     record.
   - BIRIM and TURU are the unit and the type of either kind. Only expenses
     have a subtype.
+
+  Speed: a condition the caller puts on the result is tested only after the
+  procedure has read and joined every record of both tables. The period is
+  therefore applied here, in a select of its own for each date column, so
+  that a month of a large ledger is read through IX_..._TARIH or
+  IX_..._ODEME_TARIHI (one statement with the column chosen by an expression
+  or an OR could use neither index). The branches differ only in their
+  WHERE line.
 */
 
 SET TERM ^ ;
 
-CREATE PROCEDURE SP_HARCAMA_TAHSILAT
+CREATE PROCEDURE SP_HARCAMA_TAHSILAT (
+  ILK_TARIH        DATE = NULL,
+  SON_TARIH        DATE = NULL,
+  TARIH_SECIM      SMALLINT = 1)
 RETURNS (
   HARCAMA_TAHSILAT SMALLINT,
   TARIH            DATE,
@@ -518,35 +563,110 @@ RETURNS (
   ODEME_TARIHI     DATE,
   ODENDI           SMALLINT)
 AS
+  DECLARE VARIABLE DONEM SMALLINT;
+  DECLARE VARIABLE ILK DATE;
+  DECLARE VARIABLE SON DATE;
 BEGIN
-  FOR SELECT 1, H.TARIH, COALESCE(H.HARCAMA, 0), 0, H.PARA_BIRIMI,
-             H.ACIKLAMA, B.HARCAMA_BIRIMI, T.HARCAMA_TURU,
-             A.HARCAMA_ALT_TURU, O.ODEME_ARACI, H.ODEME_TARIHI,
-             COALESCE(H.ODENDI, 0)
-        FROM TBL_HARCAMA H
-        LEFT JOIN TBL_HARCAMA_BIRIMI B ON B.ID = H.HARCAMA_BIRIMI
-        LEFT JOIN TBL_HARCAMA_TURU T ON T.ID = H.HARCAMA_TURU
-        LEFT JOIN TBL_HARCAMA_ALT_TURU A ON A.ID = H.HARCAMA_ALT_TURU
-        LEFT JOIN TBL_ODEME_ARACI O ON O.ID = H.ODEME_ARACI
-        INTO :HARCAMA_TAHSILAT, :TARIH, :HARCAMA, :TAHSILAT, :PARA_BIRIMI,
-             :ACIKLAMA, :BIRIM, :TURU, :ALT_TURU, :ODEME_ARACI,
-             :ODEME_TARIHI, :ODENDI
-  DO
-    SUSPEND;
+  -- 0 every record, 1 a period of TARIH, 2 a period of ODEME_TARIHI
+  DONEM = 0;
+  IF (ILK_TARIH IS NOT NULL OR SON_TARIH IS NOT NULL) THEN
+    DONEM = IIF(TARIH_SECIM = 2, 2, 1);
+  -- an open side spans every date a DATE can hold
+  ILK = COALESCE(ILK_TARIH, DATE '0001-01-01');
+  SON = COALESCE(SON_TARIH, DATE '9999-12-31');
 
-  FOR SELECT 2, C.TARIH, 0, COALESCE(C.TAHSILAT, 0), C.PARA_BIRIMI,
-             C.ACIKLAMA, B.TAHSILAT_BIRIMI, T.TAHSILAT_TURU,
-             NULL, O.ODEME_ARACI, C.ODEME_TARIHI,
-             COALESCE(C.ODENDI, 0)
-        FROM TBL_TAHSILAT C
-        LEFT JOIN TBL_TAHSILAT_BIRIMI B ON B.ID = C.TAHSILAT_BIRIMI
-        LEFT JOIN TBL_TAHSILAT_TURU T ON T.ID = C.TAHSILAT_TURU
-        LEFT JOIN TBL_ODEME_ARACI O ON O.ID = C.ODEME_ARACI
-        INTO :HARCAMA_TAHSILAT, :TARIH, :HARCAMA, :TAHSILAT, :PARA_BIRIMI,
-             :ACIKLAMA, :BIRIM, :TURU, :ALT_TURU, :ODEME_ARACI,
-             :ODEME_TARIHI, :ODENDI
-  DO
-    SUSPEND;
+  IF (DONEM = 0) THEN
+    FOR SELECT 1, H.TARIH, COALESCE(H.HARCAMA, 0), 0, H.PARA_BIRIMI,
+               H.ACIKLAMA, B.HARCAMA_BIRIMI, T.HARCAMA_TURU,
+               A.HARCAMA_ALT_TURU, O.ODEME_ARACI, H.ODEME_TARIHI,
+               COALESCE(H.ODENDI, 0)
+          FROM TBL_HARCAMA H
+          LEFT JOIN TBL_HARCAMA_BIRIMI B ON B.ID = H.HARCAMA_BIRIMI
+          LEFT JOIN TBL_HARCAMA_TURU T ON T.ID = H.HARCAMA_TURU
+          LEFT JOIN TBL_HARCAMA_ALT_TURU A ON A.ID = H.HARCAMA_ALT_TURU
+          LEFT JOIN TBL_ODEME_ARACI O ON O.ID = H.ODEME_ARACI
+          INTO :HARCAMA_TAHSILAT, :TARIH, :HARCAMA, :TAHSILAT, :PARA_BIRIMI,
+               :ACIKLAMA, :BIRIM, :TURU, :ALT_TURU, :ODEME_ARACI,
+               :ODEME_TARIHI, :ODENDI
+    DO
+      SUSPEND;
+  ELSE IF (DONEM = 1) THEN
+    FOR SELECT 1, H.TARIH, COALESCE(H.HARCAMA, 0), 0, H.PARA_BIRIMI,
+               H.ACIKLAMA, B.HARCAMA_BIRIMI, T.HARCAMA_TURU,
+               A.HARCAMA_ALT_TURU, O.ODEME_ARACI, H.ODEME_TARIHI,
+               COALESCE(H.ODENDI, 0)
+          FROM TBL_HARCAMA H
+          LEFT JOIN TBL_HARCAMA_BIRIMI B ON B.ID = H.HARCAMA_BIRIMI
+          LEFT JOIN TBL_HARCAMA_TURU T ON T.ID = H.HARCAMA_TURU
+          LEFT JOIN TBL_HARCAMA_ALT_TURU A ON A.ID = H.HARCAMA_ALT_TURU
+          LEFT JOIN TBL_ODEME_ARACI O ON O.ID = H.ODEME_ARACI
+         WHERE H.TARIH BETWEEN :ILK AND :SON
+          INTO :HARCAMA_TAHSILAT, :TARIH, :HARCAMA, :TAHSILAT, :PARA_BIRIMI,
+               :ACIKLAMA, :BIRIM, :TURU, :ALT_TURU, :ODEME_ARACI,
+               :ODEME_TARIHI, :ODENDI
+    DO
+      SUSPEND;
+  ELSE
+    FOR SELECT 1, H.TARIH, COALESCE(H.HARCAMA, 0), 0, H.PARA_BIRIMI,
+               H.ACIKLAMA, B.HARCAMA_BIRIMI, T.HARCAMA_TURU,
+               A.HARCAMA_ALT_TURU, O.ODEME_ARACI, H.ODEME_TARIHI,
+               COALESCE(H.ODENDI, 0)
+          FROM TBL_HARCAMA H
+          LEFT JOIN TBL_HARCAMA_BIRIMI B ON B.ID = H.HARCAMA_BIRIMI
+          LEFT JOIN TBL_HARCAMA_TURU T ON T.ID = H.HARCAMA_TURU
+          LEFT JOIN TBL_HARCAMA_ALT_TURU A ON A.ID = H.HARCAMA_ALT_TURU
+          LEFT JOIN TBL_ODEME_ARACI O ON O.ID = H.ODEME_ARACI
+         WHERE H.ODEME_TARIHI BETWEEN :ILK AND :SON
+          INTO :HARCAMA_TAHSILAT, :TARIH, :HARCAMA, :TAHSILAT, :PARA_BIRIMI,
+               :ACIKLAMA, :BIRIM, :TURU, :ALT_TURU, :ODEME_ARACI,
+               :ODEME_TARIHI, :ODENDI
+    DO
+      SUSPEND;
+
+  IF (DONEM = 0) THEN
+    FOR SELECT 2, C.TARIH, 0, COALESCE(C.TAHSILAT, 0), C.PARA_BIRIMI,
+               C.ACIKLAMA, B.TAHSILAT_BIRIMI, T.TAHSILAT_TURU,
+               NULL, O.ODEME_ARACI, C.ODEME_TARIHI,
+               COALESCE(C.ODENDI, 0)
+          FROM TBL_TAHSILAT C
+          LEFT JOIN TBL_TAHSILAT_BIRIMI B ON B.ID = C.TAHSILAT_BIRIMI
+          LEFT JOIN TBL_TAHSILAT_TURU T ON T.ID = C.TAHSILAT_TURU
+          LEFT JOIN TBL_ODEME_ARACI O ON O.ID = C.ODEME_ARACI
+          INTO :HARCAMA_TAHSILAT, :TARIH, :HARCAMA, :TAHSILAT, :PARA_BIRIMI,
+               :ACIKLAMA, :BIRIM, :TURU, :ALT_TURU, :ODEME_ARACI,
+               :ODEME_TARIHI, :ODENDI
+    DO
+      SUSPEND;
+  ELSE IF (DONEM = 1) THEN
+    FOR SELECT 2, C.TARIH, 0, COALESCE(C.TAHSILAT, 0), C.PARA_BIRIMI,
+               C.ACIKLAMA, B.TAHSILAT_BIRIMI, T.TAHSILAT_TURU,
+               NULL, O.ODEME_ARACI, C.ODEME_TARIHI,
+               COALESCE(C.ODENDI, 0)
+          FROM TBL_TAHSILAT C
+          LEFT JOIN TBL_TAHSILAT_BIRIMI B ON B.ID = C.TAHSILAT_BIRIMI
+          LEFT JOIN TBL_TAHSILAT_TURU T ON T.ID = C.TAHSILAT_TURU
+          LEFT JOIN TBL_ODEME_ARACI O ON O.ID = C.ODEME_ARACI
+         WHERE C.TARIH BETWEEN :ILK AND :SON
+          INTO :HARCAMA_TAHSILAT, :TARIH, :HARCAMA, :TAHSILAT, :PARA_BIRIMI,
+               :ACIKLAMA, :BIRIM, :TURU, :ALT_TURU, :ODEME_ARACI,
+               :ODEME_TARIHI, :ODENDI
+    DO
+      SUSPEND;
+  ELSE
+    FOR SELECT 2, C.TARIH, 0, COALESCE(C.TAHSILAT, 0), C.PARA_BIRIMI,
+               C.ACIKLAMA, B.TAHSILAT_BIRIMI, T.TAHSILAT_TURU,
+               NULL, O.ODEME_ARACI, C.ODEME_TARIHI,
+               COALESCE(C.ODENDI, 0)
+          FROM TBL_TAHSILAT C
+          LEFT JOIN TBL_TAHSILAT_BIRIMI B ON B.ID = C.TAHSILAT_BIRIMI
+          LEFT JOIN TBL_TAHSILAT_TURU T ON T.ID = C.TAHSILAT_TURU
+          LEFT JOIN TBL_ODEME_ARACI O ON O.ID = C.ODEME_ARACI
+         WHERE C.ODEME_TARIHI BETWEEN :ILK AND :SON
+          INTO :HARCAMA_TAHSILAT, :TARIH, :HARCAMA, :TAHSILAT, :PARA_BIRIMI,
+               :ACIKLAMA, :BIRIM, :TURU, :ALT_TURU, :ODEME_ARACI,
+               :ODEME_TARIHI, :ODENDI
+    DO
+      SUSPEND;
 END^
 
 SET TERM ; ^

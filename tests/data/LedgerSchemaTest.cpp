@@ -1,0 +1,333 @@
+// Schema versions of the ledger: new ledgers are made at the current version; a ledger of
+// version 1 (made before the version was kept, fixtures/ledger_v1.sql) is brought up to
+// date when it is opened, in one transaction, and then holds what a new ledger holds; a
+// ledger newer than the program is refused; an old template is brought up to date before
+// a company's ledger is copied from it.
+
+#include "CompanyLedgers.h"
+#include "Connection.h"
+#include "DataError.h"
+#include "DatabaseFiles.h"
+#include "DatabaseSettings.h"
+#include "LedgerSchema.h"
+#include "Query.h"
+#include "SqlScript.h"
+#include "TFrm_DataModule.h"
+#include "TestDatabase.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char *name)
+{
+    QFile f(QStringLiteral(NURV_FIXTURES_DIR "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string("missing fixture ") + name);
+    return QString::fromUtf8(f.readAll());
+}
+
+// A ledger file as a program of version 1 made it, with the small ledger's records.
+void makeVersion1Ledger(const QString &file, bool withRecords = true)
+{
+    Connection c(QStringLiteral("eski"));
+    c.setDatabaseName(file);
+    c.createDatabase();
+    Transaction t(c);
+    runSqlScript(c, t, fixture("ledger_v1.sql"));
+    if (withRecords)
+        runSqlScript(c, t, fixture("small_ledger.sql"));
+    c.disconnect();
+}
+
+int versionOf(const QString &file)
+{
+    Connection c(QStringLiteral("surum"));
+    c.setDatabaseName(file);
+    c.connect();
+    const int version = LedgerSchema::version(c);
+    c.disconnect();
+    return version;
+}
+
+// Every row of a select as one line of text, the columns joined by " | ".
+QStringList rows(const QString &file, const QString &sql)
+{
+    Connection c(QStringLiteral("disaridan"));
+    c.setDatabaseName(file);
+    c.connect();
+    QStringList lines;
+    {
+        Transaction t(c);
+        Query q(QStringLiteral("disaridan"), t);
+        q.setSql({sql});
+        for (q.execQuery(); q.hasCurrentRecord() && !q.eof(); q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                cells << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).asString().trimmed());
+            lines << cells.join(QStringLiteral(" | "));
+        }
+        q.close();
+        t.commit();
+    }
+    c.disconnect();
+    return lines;
+}
+
+// What a ledger's schema holds, as text: tables and their columns, constraints, indexes,
+// generators, triggers and procedures with their parameters and bodies.
+QStringList schemaOf(const QString &file)
+{
+    const QString user = QStringLiteral("coalesce(%1.RDB$SYSTEM_FLAG, 0) = 0");
+    QStringList all;
+    all << rows(file, QStringLiteral("select rf.RDB$RELATION_NAME, rf.RDB$FIELD_NAME, rf.RDB$FIELD_POSITION, f.RDB$FIELD_TYPE,"
+                                     " f.RDB$FIELD_LENGTH, f.RDB$FIELD_SCALE, f.RDB$CHARACTER_LENGTH, rf.RDB$NULL_FLAG"
+                                     " from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+                                     " where %1 order by 1, 3")
+                                  .arg(user.arg(QStringLiteral("rf"))));
+    all << rows(file, QStringLiteral("select RDB$CONSTRAINT_NAME, RDB$CONSTRAINT_TYPE, RDB$RELATION_NAME, RDB$INDEX_NAME"
+                                     " from RDB$RELATION_CONSTRAINTS where RDB$RELATION_NAME not starting with 'RDB$'"
+                                     " and RDB$RELATION_NAME not starting with 'MON$' and RDB$RELATION_NAME not starting with 'SEC$'"
+                                     " order by 1"));
+    all << rows(file, QStringLiteral("select i.RDB$INDEX_NAME, i.RDB$RELATION_NAME, i.RDB$UNIQUE_FLAG, s.RDB$FIELD_NAME, s.RDB$FIELD_POSITION"
+                                     " from RDB$INDICES i join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
+                                     " where %1 order by 1, 5")
+                                  .arg(user.arg(QStringLiteral("i"))));
+    all << rows(file, QStringLiteral("select g.RDB$GENERATOR_NAME from RDB$GENERATORS g where %1 order by 1").arg(user.arg(QStringLiteral("g"))));
+    all << rows(file, QStringLiteral("select t.RDB$TRIGGER_NAME, t.RDB$RELATION_NAME, t.RDB$TRIGGER_TYPE, t.RDB$TRIGGER_SOURCE"
+                                     " from RDB$TRIGGERS t where %1 order by 1")
+                                  .arg(user.arg(QStringLiteral("t"))));
+    all << rows(file, QStringLiteral("select p.RDB$PROCEDURE_NAME, p.RDB$PROCEDURE_INPUTS, p.RDB$PROCEDURE_OUTPUTS, p.RDB$PROCEDURE_SOURCE"
+                                     " from RDB$PROCEDURES p where %1 order by 1")
+                                  .arg(user.arg(QStringLiteral("p"))));
+    all << rows(file, QStringLiteral("select p.RDB$PROCEDURE_NAME, p.RDB$PARAMETER_NAME, p.RDB$PARAMETER_TYPE, p.RDB$PARAMETER_NUMBER,"
+                                     " f.RDB$FIELD_TYPE, f.RDB$FIELD_LENGTH, f.RDB$FIELD_SCALE, p.RDB$DEFAULT_SOURCE"
+                                     " from RDB$PROCEDURE_PARAMETERS p join RDB$FIELDS f on f.RDB$FIELD_NAME = p.RDB$FIELD_SOURCE"
+                                     " where %1 order by 1, 3, 4")
+                                  .arg(user.arg(QStringLiteral("p"))));
+    return all;
+}
+
+int statementInputs(const QString &file)
+{
+    return scalar(file, QStringLiteral("select RDB$PROCEDURE_INPUTS from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'SP_HARCAMA_TAHSILAT'"))
+        .toInt();
+}
+
+class LedgerSchemaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oldLedger = DatabaseFiles::ledgerFile(db.folder(), OldName);
+        makeVersion1Ledger(oldLedger);
+    }
+
+    void open(const QString &name) { module.connectLedger(db.folder(), name); }
+
+    // Runs the open and expects it refused with a message holding every text given.
+    void expectRefused(const QString &name, const QStringList &texts)
+    {
+        try {
+            open(name);
+            ADD_FAILURE() << "the ledger was opened";
+        } catch (const DataError &error) {
+            for (const QString &text : texts)
+                EXPECT_TRUE(error.message().contains(text)) << error.message().toStdString() << "\nlacks " << text.toStdString();
+        }
+        EXPECT_FALSE(module.Database.isConnected()) << "a refused ledger is not left open";
+    }
+
+    const QString OldName = QStringLiteral("ESKI");
+    TestDatabase db;
+    QString oldLedger;
+    TFrm_DataModule module;
+};
+
+TEST_F(LedgerSchemaTest, NewLedgersAndTheTemplateAreAtTheCurrentVersion)
+{
+    EXPECT_EQ(LedgerSchema::CurrentVersion, 2);
+    EXPECT_EQ(versionOf(db.ledgerFile()), LedgerSchema::CurrentVersion);
+    EXPECT_EQ(versionOf(DatabaseFiles::templateFile(db.folder())), LedgerSchema::CurrentVersion);
+    EXPECT_EQ(versionOf(oldLedger), LedgerSchema::FirstVersion);
+    EXPECT_EQ(statementInputs(oldLedger), 0);
+}
+
+TEST_F(LedgerSchemaTest, AnOldLedgerIsBroughtUpToDateWhenOpenedAndKeepsItsRecords)
+{
+    const QStringList recordsBefore = rows(oldLedger, QStringLiteral("select * from TBL_HARCAMA order by ID"))
+                                    + rows(oldLedger, QStringLiteral("select * from TBL_TAHSILAT order by ID"));
+    const QStringList everyLineBefore = rows(oldLedger, QStringLiteral("select * from SP_HARCAMA_TAHSILAT"));
+    ASSERT_EQ(everyLineBefore.size(), 27);
+
+    open(OldName);
+    EXPECT_TRUE(module.Database.isConnected());
+    EXPECT_EQ(LedgerSchema::version(module.Database), LedgerSchema::CurrentVersion);
+    module.Database.disconnect();
+
+    EXPECT_EQ(rows(oldLedger, QStringLiteral("select * from TBL_HARCAMA order by ID"))
+                  + rows(oldLedger, QStringLiteral("select * from TBL_TAHSILAT order by ID")),
+              recordsBefore);
+    EXPECT_EQ(rows(oldLedger, QStringLiteral("select * from SP_HARCAMA_TAHSILAT")), everyLineBefore)
+        << "called without inputs the procedure gives what it gave";
+    EXPECT_EQ(rows(oldLedger, QStringLiteral("select ACIKLAMA from SP_HARCAMA_TAHSILAT('01.01.2023', '31.01.2023')"
+                                             " where PARA_BIRIMI = 'TL' order by TARIH")),
+              QStringList({QStringLiteral("Peşin satış"), QStringLiteral("Kartlı satış"), QStringLiteral("Ocak kirası"),
+                           QStringLiteral("Elektrik faturası"), QStringLiteral("Elektrik ek"), QStringLiteral("Kartlı satış 2")}));
+
+    // Opened again, it is only read.
+    open(OldName);
+    EXPECT_EQ(LedgerSchema::version(module.Database), LedgerSchema::CurrentVersion);
+}
+
+TEST_F(LedgerSchemaTest, AnUpgradedLedgerHoldsWhatANewLedgerHolds)
+{
+    open(OldName);
+    module.Database.disconnect();
+    const QStringList upgraded = schemaOf(oldLedger);
+    const QStringList made = schemaOf(db.ledgerFile());
+    EXPECT_EQ(upgraded, made);
+    EXPECT_TRUE(made.filter(QStringLiteral("SP_HARCAMA_TAHSILAT | ILK_TARIH")).size() == 1);
+    EXPECT_EQ(statementInputs(oldLedger), 3);
+}
+
+TEST_F(LedgerSchemaTest, ALedgerNewerThanTheProgramIsRefusedNamingTheFileAndBothVersions)
+{
+    execute(db.ledgerFile(), QStringLiteral("update SEMA_SURUMU set SURUM = 3"));
+    expectRefused(db.ledgerName(), {db.ledgerFile(), QStringLiteral("daha yeni"), QStringLiteral("sürümü 3"),
+                                    QStringLiteral("en yeni sürüm 2")});
+    EXPECT_EQ(versionOf(db.ledgerFile()), 3) << "a newer ledger is not touched";
+}
+
+// The upgrade is one transaction: when its last step fails (here a trigger of the ledger
+// refuses the version row), the procedure is not changed either.
+TEST_F(LedgerSchemaTest, AFailedUpgradeLeavesTheLedgerAtItsOldVersion)
+{
+    execute(oldLedger, QStringLiteral("create table SEMA_SURUMU (ID smallint not null primary key, SURUM integer not null)"));
+    execute(oldLedger, QStringLiteral("create exception E_DENEME 'yükseltme reddedildi'"));
+    execute(oldLedger, QStringLiteral("create trigger SEMA_SURUMU_RED for SEMA_SURUMU before insert as begin exception E_DENEME; end"));
+
+    expectRefused(OldName, {oldLedger, QStringLiteral("yükseltilemedi"), QStringLiteral("sürümü 1"), QStringLiteral("gereken sürüm 2")});
+    EXPECT_EQ(versionOf(oldLedger), LedgerSchema::FirstVersion);
+    EXPECT_EQ(statementInputs(oldLedger), 0) << "the procedure went back with the failed transaction";
+    EXPECT_EQ(rows(oldLedger, QStringLiteral("select * from SP_HARCAMA_TAHSILAT")).size(), 27);
+
+    // Once the cause is gone, the next opening upgrades it.
+    execute(oldLedger, QStringLiteral("drop trigger SEMA_SURUMU_RED"));
+    open(OldName);
+    EXPECT_EQ(LedgerSchema::version(module.Database), LedgerSchema::CurrentVersion);
+    EXPECT_EQ(statementInputs(oldLedger), 3);
+}
+
+TEST_F(LedgerSchemaTest, AnOldTemplateIsBroughtUpToDateBeforeACompanyLedgerIsCopiedFromIt)
+{
+    const QString templateFile = DatabaseFiles::templateFile(db.folder());
+    ASSERT_TRUE(QFile::remove(templateFile));
+    makeVersion1Ledger(templateFile, false);
+    ASSERT_EQ(versionOf(templateFile), LedgerSchema::FirstVersion);
+
+    const QString made = CompanyLedgers::create(db.folder(), DatabaseSettings{db.folder(), QStringLiteral("SYSDBA"), {}, false},
+                                                QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(versionOf(templateFile), LedgerSchema::CurrentVersion);
+    EXPECT_EQ(versionOf(DatabaseFiles::ledgerFile(db.folder(), made)), LedgerSchema::CurrentVersion);
+    EXPECT_EQ(schemaOf(DatabaseFiles::ledgerFile(db.folder(), made)), schemaOf(db.ledgerFile()));
+}
+
+// On a server the template is brought up to date through the server before the server
+// makes the company's ledger from it.
+TEST(LedgerSchemaOnServer, AnOldTemplateIsBroughtUpToDateBeforeTheServerCopiesIt)
+{
+    const QString host = qEnvironmentVariable("NURV_TEST_SERVER");
+    if (host.isEmpty())
+        GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
+    TestDatabase db;
+    ASSERT_TRUE(QFile::remove(DatabaseFiles::templateFile(db.folder())));
+    makeVersion1Ledger(DatabaseFiles::templateFile(db.folder()), false);
+    openFolderToServer(db.folder());
+    const DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
+                                    qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+    const auto serverVersion = [&](const QString &file) {
+        Connection c(QStringLiteral("sunucu"));
+        c.useSettings(settings);
+        c.setDatabaseName(file);
+        c.connect();
+        const int version = LedgerSchema::version(c);
+        c.disconnect();
+        return version;
+    };
+    const QString made = CompanyLedgers::create(settings.folder, settings, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(serverVersion(DatabaseFiles::templateFile(settings.folder)), LedgerSchema::CurrentVersion);
+    EXPECT_EQ(serverVersion(DatabaseFiles::ledgerFile(settings.folder, made)), LedgerSchema::CurrentVersion);
+    CompanyLedgers::remove(settings.folder, settings, made);
+}
+
+// A period asked of the procedure is read through the date indexes: the engine's count of
+// records read in table order stays where it was, while the whole ledger is read so.
+TEST(LedgerStatementProcedure, APeriodIsReadThroughTheDateIndexes)
+{
+    TestDatabase db;
+    Connection c(QStringLiteral("donem"));
+    c.setDatabaseName(db.ledgerFile());
+    c.connect();
+    {
+        Transaction t(c);
+        runSqlScript(c, t, fixture("small_ledger.sql"));
+        // Enough records outside every period asked below for a table scan to show.
+        c.executeImmediate(t, QStringLiteral("execute block as declare i integer = 0; begin"
+                                             " while (i < 2000) do begin"
+                                             " insert into TBL_HARCAMA (ID, TARIH, ODEME_TARIHI, HARCAMA) values"
+                                             " (1000 + :i, date '2020-01-01' + :i / 10, date '2020-02-01' + :i / 10, 1);"
+                                             " insert into TBL_TAHSILAT (ID, TARIH, ODEME_TARIHI, TAHSILAT) values"
+                                             " (1000 + :i, date '2020-01-01' + :i / 10, date '2020-02-01' + :i / 10, 1);"
+                                             " i = i + 1; end end"));
+        t.commit();
+    }
+    const auto tableOrderReads = [&] {
+        Transaction t(c);
+        Query q(QStringLiteral("sayac"), t);
+        q.setSql({QStringLiteral("select r.MON$RECORD_SEQ_READS from MON$ATTACHMENTS a"
+                                 " join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID"
+                                 " where a.MON$ATTACHMENT_ID = current_connection")});
+        q.execQuery();
+        const qint64 reads = q.field(0).asInteger();
+        q.close();
+        t.commit();
+        return reads;
+    };
+    const auto lines = [&](const QString &sql) {
+        Transaction t(c);
+        Query q(QStringLiteral("satirlar"), t);
+        q.setSql({sql});
+        int count = 0;
+        for (q.execQuery(); q.hasCurrentRecord() && !q.eof(); q.next())
+            ++count;
+        q.close();
+        t.commit();
+        return count;
+    };
+    struct Case { QString sql; int lines; bool throughIndexes; };
+    const Case cases[] = {
+        {QStringLiteral("select * from SP_HARCAMA_TAHSILAT('01.01.2023', '31.01.2023', 1)"), 6, true},
+        {QStringLiteral("select * from SP_HARCAMA_TAHSILAT('01.02.2024', '31.03.2024', 2)"), 5, true},
+        {QStringLiteral("select * from SP_HARCAMA_TAHSILAT(null, '31.12.2019', 1)"), 0, true},
+        {QStringLiteral("select * from SP_HARCAMA_TAHSILAT('01.07.2024', null, 2)"), 1, true},
+        {QStringLiteral("select * from SP_HARCAMA_TAHSILAT"), 4027, false},
+    };
+    for (const Case &k : cases) {
+        lines(k.sql);   // the first call reads the procedure's and the tables' definitions
+        const qint64 before = tableOrderReads();
+        EXPECT_EQ(lines(k.sql), k.lines) << k.sql.toStdString();
+        const qint64 read = tableOrderReads() - before;
+        if (k.throughIndexes)
+            EXPECT_EQ(read, 0) << k.sql.toStdString();
+        else
+            EXPECT_GE(read, 4027) << k.sql.toStdString();
+    }
+    c.disconnect();
+}
+
+} // namespace
