@@ -29,11 +29,18 @@ QStringList lines(RecordSet &filter)
         sql << QStringLiteral(" and PARA_BIRIMI=:p3");
     if (!filter.field(QStringLiteral("ODEME")).isNull())
         sql << QStringLiteral(" and ODENDI=:p4");
-    if (choice == 1)
-        sql << QStringLiteral("ORDER BY TARIH");
-    if (choice == 2)
-        sql << QStringLiteral("ORDER BY ODEME_TARIHI");
     return sql;
+}
+
+QString orderField(RecordSet &filter)
+{
+    const Field dateChoice = filter.field(QStringLiteral("TARIH"));
+    const qint64 choice = dateChoice.isNull() ? 0 : dateChoice.asInteger();
+    if (choice == 1)
+        return QStringLiteral("TARIH");
+    if (choice == 2)
+        return QStringLiteral("ODEME_TARIHI");
+    return {};
 }
 
 } // namespace StatementSql

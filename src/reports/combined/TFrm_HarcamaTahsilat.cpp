@@ -183,6 +183,8 @@ void TFrm_HarcamaTahsilat::cxButton1Click()
     if (!paid.isNull())
         report.setParam(QStringLiteral("p4"), paid.value());
     report.open();
+    const QString order = StatementSql::orderField(Tbl_Sorgu);
+    cxGrid1->sortBy(order.isEmpty() ? -1 : cxGrid1->columnIndex(order));
 }
 
 void TFrm_HarcamaTahsilat::cxButton26Click()

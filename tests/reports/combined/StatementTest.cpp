@@ -97,26 +97,27 @@ TEST(StatementSql, PiecesFollowTheFilters)
     const QString select = QStringLiteral("select * ");
     const QString all = QStringLiteral(" from SP_HARCAMA_TAHSILAT");
     const QString where = QStringLiteral(" where 1=1");
-    struct Case { Filter filter; QStringList lines; };
+    struct Case { Filter filter; QStringList lines; const char *order; };
     const Case cases[] = {
         {{1, day(2023, 3, 1), day(2023, 3, 31), QStringLiteral("TL"), none},
          {select, QStringLiteral(" from SP_HARCAMA_TAHSILAT('01.03.2023', '31.03.2023', 1)"), where,
-          QStringLiteral(" and tarih between '01.03.2023' and '31.03.2023'"), QStringLiteral(" and PARA_BIRIMI=:p3"),
-          QStringLiteral("ORDER BY TARIH")}},
+          QStringLiteral(" and tarih between '01.03.2023' and '31.03.2023'"), QStringLiteral(" and PARA_BIRIMI=:p3")},
+         "TARIH"},
         {{2, day(2024, 2, 1), day(2024, 3, 31), none, 0},
          {select, QStringLiteral(" from SP_HARCAMA_TAHSILAT('01.02.2024', '31.03.2024', 2)"), where,
-          QStringLiteral(" and ODEME_TARIHI between '01.02.2024' and '31.03.2024'"), QStringLiteral(" and ODENDI=:p4"),
-          QStringLiteral("ORDER BY ODEME_TARIHI")}},
+          QStringLiteral(" and ODEME_TARIHI between '01.02.2024' and '31.03.2024'"), QStringLiteral(" and ODENDI=:p4")},
+         "ODEME_TARIHI"},
         // The period needs both dates; the order follows the choice alone.
         {{1, none, day(2023, 3, 31), QStringLiteral("USD"), 1},
-         {select, all, where, QStringLiteral(" and PARA_BIRIMI=:p3"), QStringLiteral(" and ODENDI=:p4"), QStringLiteral("ORDER BY TARIH")}},
-        {{2, day(2023, 3, 1), none, none, none}, {select, all, where, QStringLiteral("ORDER BY ODEME_TARIHI")}},
+         {select, all, where, QStringLiteral(" and PARA_BIRIMI=:p3"), QStringLiteral(" and ODENDI=:p4")}, "TARIH"},
+        {{2, day(2023, 3, 1), none, none, none}, {select, all, where}, "ODEME_TARIHI"},
         // No choice: neither period nor order.
-        {{none, day(2023, 3, 1), day(2023, 3, 31), none, none}, {select, all, where}},
+        {{none, day(2023, 3, 1), day(2023, 3, 31), none, none}, {select, all, where}, ""},
     };
     for (const Case &c : cases) {
         fill(filter, c.filter);
         EXPECT_EQ(StatementSql::lines(filter), c.lines);
+        EXPECT_EQ(StatementSql::orderField(filter), QString::fromLatin1(c.order));
     }
 }
 
@@ -157,7 +158,8 @@ TEST_F(StatementTest, OpensOnThisMonthByTransactionDateInLiraWithItsFilterPanel)
         EXPECT_EQ(w.currencyEditor->currentText(), QStringLiteral("TL"));
         EXPECT_EQ(w.paidEditor->currentText(), QStringLiteral("TÜMÜ"));
         EXPECT_EQ(ledger.Tbl_Rapor.selectSql(), StatementSql::lines(w.Tbl_Sorgu));
-        EXPECT_TRUE(ledger.Tbl_Rapor.selectSql().contains(QStringLiteral("ORDER BY TARIH")));
+        // The lines are ordered by the grid, by transaction date.
+        EXPECT_EQ(w.cxGrid1->sortColumn(), w.cxGrid1->columnIndex(QStringLiteral("TARIH")));
 
         // The small ledger has nothing this month.
         DataGrid &grid = *w.cxGrid1;
