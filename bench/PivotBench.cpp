@@ -5,6 +5,7 @@
 #include "FbApi.h"
 #include "PivotGrid.h"
 #include "PivotView.h"
+#include "RawFetch.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_HarcamaRapor2.h"
 #include "Transaction.h"
@@ -67,49 +68,17 @@ double rawFetchMs(TFrm_DataModule &module, const QString &statement, int &rowCou
     QElapsedTimer timer;
     timer.start();
     std::vector<RawRow> rows;
-    FbApi::Status st;
-    IAttachment *att = module.Database.attachment();
-    ITransaction *tra = module.Transaction.handle();
-    const QByteArray sql = statement.toUtf8();
-    IStatement *stmt = att->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata *meta = stmt->getOutputMetadata(&st);
-    const unsigned count = meta->getCount(&st);
-    std::vector<unsigned> offsets(count), nullOffsets(count), types(count);
-    for (unsigned i = 0; i < count; ++i) {
-        offsets[i] = meta->getOffset(&st, i);
-        nullOffsets[i] = meta->getNullOffset(&st, i);
-        types[i] = meta->getType(&st, i) & ~1u;
-    }
-    std::vector<unsigned char> buffer(meta->getMessageLength(&st));
-    IResultSet *rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-    const auto isNull = [&](unsigned i) {
-        qint16 n;
-        std::memcpy(&n, buffer.data() + nullOffsets[i], 2);
-        return n != 0;
-    };
-    while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
-        RawRow r;
-        if (!isNull(0))
-            std::memcpy(&r.amount, buffer.data() + offsets[0], 8);
-        if (!isNull(1))
-            std::memcpy(&r.month, buffer.data() + offsets[1], 2);
-        if (!isNull(2))
-            std::memcpy(&r.date, buffer.data() + offsets[2], 4);
-        if (!isNull(3)) {
-            const unsigned char *p = buffer.data() + offsets[3];
-            if (types[3] == SQL_VARYING) {
-                quint16 len;
-                std::memcpy(&len, p, 2);
-                r.name.assign(reinterpret_cast<const char *>(p + 2), len);
-            } else {
-                r.name.assign(reinterpret_cast<const char *>(p), meta->getLength(&st, 3));
-            }
+    FbApi::call([&] {
+        RawCursor cursor(module, module.Transaction, statement);
+        while (cursor.next()) {
+            RawRow r;
+            r.amount = cursor.number(0);
+            r.month = static_cast<short>(cursor.number(1));
+            r.date = static_cast<int>(cursor.number(2));
+            r.name = cursor.text(3);
+            rows.push_back(std::move(r));
         }
-        rows.push_back(std::move(r));
-    }
-    rs->close(&st);
-    meta->release();
-    stmt->free(&st);
+    });
     rowCount = static_cast<int>(rows.size());
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }

@@ -2,6 +2,7 @@
 
 #include "FbApi.h"
 #include "TFrm_DataModule.h"
+#include "Transaction.h"
 
 #include <QElapsedTimer>
 
@@ -26,74 +27,108 @@ struct RawRow
     int group = 0;
     short day = 0, month = 0, year = 0;
     std::string unit, type, subtype, instrument;
-    unsigned nulls = 0;
 };
 
 } // namespace
+
+RawCursor::RawCursor(TFrm_DataModule &module, Transaction &transaction, const QString &statement)
+{
+    FbApi::Status st;
+    IAttachment *att = module.Database.attachment();
+    ITransaction *tra = transaction.handle();
+    const QByteArray sql = statement.toUtf8();
+    m_statement = att->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    m_meta = m_statement->getOutputMetadata(&st);
+    const unsigned count = m_meta->getCount(&st);
+    for (unsigned i = 0; i < count; ++i) {
+        m_offsets.push_back(m_meta->getOffset(&st, i));
+        m_nullOffsets.push_back(m_meta->getNullOffset(&st, i));
+        m_types.push_back(m_meta->getType(&st, i) & ~1u);
+        m_lengths.push_back(m_meta->getLength(&st, i));
+    }
+    m_buffer.resize(m_meta->getMessageLength(&st));
+    m_rows = m_statement->openCursor(&st, tra, nullptr, nullptr, m_meta, 0);
+}
+
+RawCursor::~RawCursor()
+{
+    FbApi::Status st;
+    if (m_rows)
+        m_rows->close(&st);
+    if (m_meta)
+        m_meta->release();
+    if (m_statement)
+        m_statement->free(&st);
+}
+
+bool RawCursor::next()
+{
+    FbApi::Status st;
+    return m_rows->fetchNext(&st, m_buffer.data()) == IStatus::RESULT_OK;
+}
+
+bool RawCursor::isNull(unsigned column) const
+{
+    qint16 flag;
+    std::memcpy(&flag, m_buffer.data() + m_nullOffsets[column], 2);
+    return flag != 0;
+}
+
+bool RawCursor::isText(unsigned column) const
+{
+    return m_types[column] == SQL_VARYING || m_types[column] == SQL_TEXT;
+}
+
+long long RawCursor::number(unsigned column) const
+{
+    if (isNull(column))
+        return 0;
+    const unsigned char *p = m_buffer.data() + m_offsets[column];
+    switch (m_types[column]) {
+    case SQL_SHORT: { qint16 v; std::memcpy(&v, p, 2); return v; }
+    case SQL_LONG: case SQL_TYPE_DATE: { qint32 v; std::memcpy(&v, p, 4); return v; }
+    default: { qint64 v; std::memcpy(&v, p, 8); return v; }
+    }
+}
+
+std::string RawCursor::text(unsigned column) const
+{
+    if (isNull(column))
+        return {};
+    const unsigned char *p = m_buffer.data() + m_offsets[column];
+    if (m_types[column] == SQL_TEXT)
+        return std::string(reinterpret_cast<const char *>(p), m_lengths[column]);
+    quint16 length;
+    std::memcpy(&length, p, 2);
+    return std::string(reinterpret_cast<const char *>(p + 2), length);
+}
 
 double rawFetchMs(TFrm_DataModule &module, const QString &statement)
 {
     QElapsedTimer timer;
     timer.start();
     std::vector<RawRow> rows;
-    FbApi::Status st;
-    IAttachment *att = module.Database.attachment();
-    ITransaction *tra = module.Transaction1.handle();
-    const QByteArray sql = statement.toUtf8();
-    IStatement *stmt = att->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata *meta = stmt->getOutputMetadata(&st);
-    const unsigned count = meta->getCount(&st);
-    std::vector<unsigned> offsets(count), nullOffsets(count), types(count);
-    for (unsigned i = 0; i < count; ++i) {
-        offsets[i] = meta->getOffset(&st, i);
-        nullOffsets[i] = meta->getNullOffset(&st, i);
-        types[i] = meta->getType(&st, i) & ~1u;
-    }
-    std::vector<unsigned char> buffer(meta->getMessageLength(&st));
-    IResultSet *rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-    auto text = [&](unsigned i) {
-        quint16 len;
-        std::memcpy(&len, buffer.data() + offsets[i], 2);
-        return std::string(reinterpret_cast<const char *>(buffer.data() + offsets[i] + 2), len);
-    };
-    auto number = [&](unsigned i) -> long long {
-        const unsigned char *p = buffer.data() + offsets[i];
-        switch (types[i]) {
-        case SQL_SHORT: { qint16 v; std::memcpy(&v, p, 2); return v; }
-        case SQL_LONG: case SQL_TYPE_DATE: { qint32 v; std::memcpy(&v, p, 4); return v; }
-        default: { qint64 v; std::memcpy(&v, p, 8); return v; }
+    FbApi::call([&] {
+        RawCursor cursor(module, module.Transaction1, statement);
+        while (cursor.next()) {
+            RawRow r;
+            r.id = static_cast<int>(cursor.number(0));
+            r.date = static_cast<int>(cursor.number(1));
+            r.description = cursor.text(2);
+            r.currency = cursor.text(3);
+            r.amount = cursor.number(4);
+            r.dueDate = static_cast<int>(cursor.number(5));
+            r.paid = static_cast<short>(cursor.number(6));
+            r.group = static_cast<int>(cursor.number(7));
+            r.day = static_cast<short>(cursor.number(8));
+            r.month = static_cast<short>(cursor.number(9));
+            r.year = static_cast<short>(cursor.number(10));
+            r.unit = cursor.text(11);
+            r.type = cursor.text(12);
+            r.subtype = cursor.text(13);
+            r.instrument = cursor.text(14);
+            rows.push_back(std::move(r));
         }
-    };
-    while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
-        RawRow r;
-        for (unsigned i = 0; i < count; ++i) {
-            qint16 isNull;
-            std::memcpy(&isNull, buffer.data() + nullOffsets[i], 2);
-            if (isNull)
-                r.nulls |= 1u << i;
-        }
-        auto txt = [&](unsigned i) { return (r.nulls >> i) & 1 ? std::string() : text(i); };
-        auto num = [&](unsigned i) { return (r.nulls >> i) & 1 ? 0LL : number(i); };
-        r.id = static_cast<int>(num(0));
-        r.date = static_cast<int>(num(1));
-        r.description = txt(2);
-        r.currency = txt(3);
-        r.amount = num(4);
-        r.dueDate = static_cast<int>(num(5));
-        r.paid = static_cast<short>(num(6));
-        r.group = static_cast<int>(num(7));
-        r.day = static_cast<short>(num(8));
-        r.month = static_cast<short>(num(9));
-        r.year = static_cast<short>(num(10));
-        r.unit = txt(11);
-        r.type = txt(12);
-        r.subtype = txt(13);
-        r.instrument = txt(14);
-        rows.push_back(std::move(r));
-    }
-    rs->close(&st);
-    meta->release();
-    stmt->free(&st);
+    });
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
-

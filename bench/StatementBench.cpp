@@ -6,6 +6,7 @@
 #include "FbApi.h"
 #include "Formats.h"
 #include "GridModel.h"
+#include "RawFetch.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_HarcamaTahsilat.h"
 
@@ -36,48 +37,21 @@ struct RawRow
 // Fetches every row of the statement into memory, decoding each column by its type.
 void fetchInto(TFrm_DataModule &module, const QString &statement, std::vector<RawRow> &rows)
 {
-    FbApi::Status st;
-    IAttachment *att = module.Database.attachment();
-    ITransaction *tra = module.Transaction1.handle();
-    const QByteArray sql = statement.toUtf8();
-    IStatement *stmt = att->prepare(&st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata *meta = stmt->getOutputMetadata(&st);
-    const unsigned count = meta->getCount(&st);
-    std::vector<unsigned> offsets(count), nullOffsets(count), types(count);
-    for (unsigned i = 0; i < count; ++i) {
-        offsets[i] = meta->getOffset(&st, i);
-        nullOffsets[i] = meta->getNullOffset(&st, i);
-        types[i] = meta->getType(&st, i) & ~1u;
-    }
-    std::vector<unsigned char> buffer(meta->getMessageLength(&st));
-    IResultSet *rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-    while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
-        RawRow r;
-        for (unsigned i = 0; i < count; ++i) {
-            qint16 isNull;
-            std::memcpy(&isNull, buffer.data() + nullOffsets[i], 2);
-            if (isNull) {
-                r.nulls |= 1u << i;
-                continue;
+    FbApi::call([&] {
+        RawCursor cursor(module, module.Transaction1, statement);
+        while (cursor.next()) {
+            RawRow r;
+            for (unsigned i = 0; i < cursor.columnCount(); ++i) {
+                if (cursor.isNull(i))
+                    r.nulls |= 1u << i;
+                else if (cursor.isText(i))
+                    r.texts.push_back(cursor.text(i));
+                else
+                    r.numbers.push_back(cursor.number(i));
             }
-            const unsigned char *p = buffer.data() + offsets[i];
-            switch (types[i]) {
-            case SQL_VARYING: {
-                quint16 len;
-                std::memcpy(&len, p, 2);
-                r.texts.emplace_back(reinterpret_cast<const char *>(p + 2), len);
-                break;
-            }
-            case SQL_SHORT: { qint16 v; std::memcpy(&v, p, 2); r.numbers.push_back(v); break; }
-            case SQL_LONG: case SQL_TYPE_DATE: { qint32 v; std::memcpy(&v, p, 4); r.numbers.push_back(v); break; }
-            default: { qint64 v; std::memcpy(&v, p, 8); r.numbers.push_back(v); break; }
-            }
+            rows.push_back(std::move(r));
         }
-        rows.push_back(std::move(r));
-    }
-    rs->close(&st);
-    meta->release();
-    stmt->free(&st);
+    });
 }
 
 QString sqlDate(const QDate &date)
