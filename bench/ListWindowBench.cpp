@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "GridModel.h"
+#include "PaintWatch.h"
 #include "RawFetch.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_Harcama_Liste.h"
@@ -21,30 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Notes when the grid's rows are first painted.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QElapsedTimer &clock) : m_clock(clock) {}
-    double paintedMs = -1;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && paintedMs < 0) {
-            // The painting runs when this returns; the moment after it is the next turn.
-            QTimer::singleShot(0, this, [this] {
-                if (paintedMs < 0)
-                    paintedMs = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QElapsedTimer &m_clock;
-};
 
 struct WindowRun
 {

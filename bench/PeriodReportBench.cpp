@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "FbApi.h"
 #include "GridModel.h"
+#include "PaintWatch.h"
 #include "PeriodStatement.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_HarcamaRapor1.h"
@@ -34,30 +35,6 @@ double elapsedMs(const QElapsedTimer &clock)
 {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
-
-// Notes the first paint of the grid's rows after it is armed.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QElapsedTimer &clock) : m_clock(clock) {}
-    double paintedMs = -1;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && paintedMs < 0) {
-            // The painting runs when this returns; the moment after it is the next turn.
-            QTimer::singleShot(0, this, [this] {
-                if (paintedMs < 0)
-                    paintedMs = elapsedMs(m_clock);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QElapsedTimer &m_clock;
-};
 
 // One "Listele" from the click until the rows are painted and the footer is complete.
 double listOnce(TFrm_HarcamaRapor1 &report)
