@@ -9,4 +9,4 @@ apt-get install -y --no-install-recommends \
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils \
   libgsf-1-dev libsodium-dev qtkeychain-qt6-dev \
   libgtest-dev libbenchmark-dev python3-xlrd libreoffice-calc-nogui xvfb xauth \
-  dbus gnome-keyring libsecret-tools
+  dbus gnome-keyring libsecret-tools xdotool desktop-file-utils

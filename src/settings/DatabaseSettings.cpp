@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -62,11 +63,23 @@ namespace {
 QString g_settingsFolder;
 }
 
+QString settingsFolderFor(const QString &programFolder)
+{
+    // A copy run where it was built or unpacked keeps its settings beside itself. An
+    // installed program cannot write beside itself (and must not: one installation
+    // serves every user), so without that folder each user has their own.
+    const QString beside = programFolder + QStringLiteral("/Ayarlar");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/NurvHarcama/Ayarlar");
+}
+
 QString settingsFolder()
 {
     if (!g_settingsFolder.isEmpty())
         return g_settingsFolder;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Ayarlar");
+    return settingsFolderFor(QCoreApplication::applicationDirPath());
 }
 
 void setSettingsFolder(const QString &folder)

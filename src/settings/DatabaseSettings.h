@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Ayarlar/Db_Ayar.ini beside the executable:
+// Db_Ayar.ini in the settings folder (see settingsFolder below):
 //
 //   [DB_YOL]
 //   Veri Tabani Yol=<database folder>   where FIRMA.FDB and the ledgers lie: a
@@ -33,9 +33,12 @@ DatabaseSettings readRequiredDatabaseSettings(const QString &iniPath);
 // Throws AppError when the file cannot be written.
 void writeDatabaseFolder(const QString &iniPath, const QString &folder);
 
-// The folder "Ayarlar" beside the executable and the two files in it.
-// They need a QCoreApplication.
+// The folder of the two settings files: "Ayarlar" beside the executable where that
+// folder exists (the build folder makes it), otherwise the user's configuration folder,
+// ~/.config/NurvHarcama/Ayarlar (an installed program). They need a QCoreApplication.
 QString settingsFolder();
+// The same choice for a program in programFolder.
+QString settingsFolderFor(const QString &programFolder);
 // Puts the settings elsewhere (tests give each window its own folder); empty restores
 // the folder beside the executable.
 void setSettingsFolder(const QString &folder);

@@ -101,13 +101,31 @@ TEST(DatabaseSettings, WritingTheFolderTouchesNothingElse)
     EXPECT_EQ(readDatabaseSettings(existing).folder, "/yeni");
 }
 
-TEST(DatabaseSettings, FilesLieInAyarlarBesideTheExecutable)
+TEST(DatabaseSettings, FilesLieBesideTheProgramOrInTheUsersConfigurationFolder)
 {
+    QTemporaryDir home;
+    const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+
+    // Installed: nothing beside the program, each user has their own folder.
+    QTemporaryDir installed;
+    EXPECT_EQ(settingsFolderFor(installed.path()), home.filePath(".config/NurvHarcama/Ayarlar"));
+
+    // Built or unpacked: the folder beside the program wins.
+    QTemporaryDir built;
+    ASSERT_TRUE(QDir(built.path()).mkdir("Ayarlar"));
+    EXPECT_EQ(settingsFolderFor(built.path()), built.filePath("Ayarlar"));
+
+    if (savedConfigHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+
+    // The program's own files follow the folder it chose.
     const QString executableFolder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
-    ASSERT_FALSE(executableFolder.isEmpty());
-    EXPECT_EQ(settingsFolder(), executableFolder + "/Ayarlar");
-    EXPECT_EQ(databaseSettingsPath(), executableFolder + "/Ayarlar/Db_Ayar.ini");
-    EXPECT_EQ(rememberedLoginPath(), executableFolder + "/Ayarlar/Acilis.ini");
+    EXPECT_EQ(settingsFolder(), settingsFolderFor(executableFolder));
+    EXPECT_EQ(databaseSettingsPath(), settingsFolder() + "/Db_Ayar.ini");
+    EXPECT_EQ(rememberedLoginPath(), settingsFolder() + "/Acilis.ini");
 }
 
 } // namespace

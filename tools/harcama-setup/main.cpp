@@ -49,15 +49,16 @@ Seçenekler:
   --demo-rows SAYI   Programı denemek için üretilecek örnek harcama sayısı (0 ile
                      %3 arası; verilmezse 0). Dörtte biri kadar tahsilat
                      da üretilir.
-  --ini DOSYA        Veri tabanı klasörünün yazılacağı ayar dosyası, örneğin
-                     programın yanındaki Ayarlar/Db_Ayar.ini. Var olan bir dosyada
-                     yalnızca klasör satırı değişir.
+  --ini DOSYA        Veri tabanı klasörünün yazılacağı ayar dosyası: kurulu program
+                     için ~/.config/NurvHarcama/Ayarlar/Db_Ayar.ini, derlendiği
+                     klasörden çalışan program için yanındaki Ayarlar/Db_Ayar.ini.
+                     Var olan bir dosyada yalnızca klasör satırı değişir.
   -h, --help         Bu yardımı gösterir.
   -v, --version      Sürümü gösterir.
 
 Örnek:
   harcama-setup --folder ~/NurvVeri --user muhasebe --demo-rows 1000 \
-                --ini /opt/nurv-harcama/Ayarlar/Db_Ayar.ini
+                --ini ~/.config/NurvHarcama/Ayarlar/Db_Ayar.ini
 
 Çıkış kodu: 0 kurulum tamam, 1 kurulum yapılamadı ya da durduruldu,
 2 komut satırında hata.
@@ -218,8 +219,8 @@ int main(int argc, char *argv[])
             out << "Ayar dosyası yazıldı: " << QDir::toNativeSeparators(QFileInfo(options.iniPath).absoluteFilePath()) << "\n";
         else
             // Advice, not part of the result that scripts keep.
-            err << "Not: Programın bu klasörü açması için onu programın Ayarlar/Db_Ayar.ini dosyasına yazın "
-                   "(ya da --ini ile yazdırın).\n";
+            err << "Not: Programın bu klasörü açması için onu programın ayar dosyasına yazın (kurulu "
+                   "programda ~/.config/NurvHarcama/Ayarlar/Db_Ayar.ini) ya da --ini ile yazdırın.\n";
         return 0;
     } catch (const AppError &e) {
         out.flush();

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the build folder, unpacks it into a temporary root as
+# dpkg would install it, makes a database folder with the installed harcama-setup, and
+# starts the installed program on it under a virtual display: its login window must
+# open (not an error box), its settings must come from the user's configuration folder,
+# and nothing may be written beside the installed program.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+display_pid=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
+  [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >/dev/null) \
+  || fail "cpack could not make the package"
+deb=$(ls "$work"/out/nurv-harcama_*_amd64.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for need in libfbclient2 firebird3.0-server-core libqt6widgets6 libqt6charts6 libgsf-1-114 libsodium23; do
+  [[ "$depends" == *"$need"* ]] || fail "the package does not depend on $need"
+done
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+for file in usr/bin/nurv-harcama usr/bin/harcama-setup usr/share/applications/nurv-harcama.desktop \
+            usr/share/icons/hicolor/48x48/apps/nurv-harcama.png usr/share/icons/hicolor/256x256/apps/nurv-harcama.png; do
+  [ -f "$root/$file" ] || fail "$file is not in the package"
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/nurv-harcama.desktop" || fail "the desktop entry is not valid"
+fi
+grep -q '^Name=Nurv Harcama$' "$root/usr/share/applications/nurv-harcama.desktop" || fail "the desktop entry has no name"
+grep -q '^Icon=nurv-harcama$' "$root/usr/share/applications/nurv-harcama.desktop" || fail "the desktop entry has no icon"
+
+# A user with a home of their own, as after installing the package.
+export HOME="$work/home"
+unset XDG_CONFIG_HOME
+mkdir -p "$HOME"
+settings="$HOME/.config/NurvHarcama/Ayarlar/Db_Ayar.ini"
+"$root/usr/bin/harcama-setup" --folder "$work/veri" --user ali --password 'Gizli-Sifre-42' --ini "$settings" >/dev/null \
+  || fail "the installed harcama-setup could not make a database folder"
+[ -f "$work/veri/FIRMA.FDB" ] || fail "harcama-setup made no catalogue"
+
+# The program under a virtual display of its own.
+for n in $(seq 90 140); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
+Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+display_pid=$!
+export DISPLAY=":$n"
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+unset QT_QPA_PLATFORM
+"$root/usr/bin/nurv-harcama" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+login=
+for _ in $(seq 150); do
+  kill -0 "$program_pid" 2>/dev/null || fail "the installed program ended: $(cat "$work/program.log")"
+  login=$(xdotool search --onlyvisible --name 'Nurv Harcama Programı 1\.0\.1$' 2>/dev/null | head -1 || true)
+  [ -n "$login" ] && break
+  sleep 0.2
+done
+[ -n "$login" ] || fail "the login window did not open"
+# A settings or database error would stand in front of the login window.
+sleep 1
+for caption in Hata Uyarı; do
+  if xdotool search --onlyvisible --name "^$caption\$" >/dev/null 2>&1; then
+    fail "the program shows an error box ($caption) instead of the login"
+  fi
+done
+if [ -n "${NURV_PACKAGE_SCREENSHOT:-}" ] && command -v import >/dev/null; then
+  import -window root "$NURV_PACKAGE_SCREENSHOT"
+fi
+
+# Logging in opens the company's ledger with the installed engine.
+xdotool windowfocus --sync "$login"
+xdotool type --delay 20 DEMO
+xdotool key Tab
+xdotool type --delay 20 ali
+xdotool key Tab
+xdotool type --delay 20 'Gizli-Sifre-42'
+xdotool key Return
+main=
+for _ in $(seq 150); do
+  kill -0 "$program_pid" 2>/dev/null || fail "the installed program ended at login: $(cat "$work/program.log")"
+  main=$(xdotool search --onlyvisible --name 'Nurv Harcama Programı Sürüm' 2>/dev/null | head -1 || true)
+  [ -n "$main" ] && break
+  sleep 0.2
+done
+[ -n "$main" ] || fail "the main window did not open after the login"
+[ ! -e "$root/usr/bin/Ayarlar" ] || fail "the installed program wrote beside itself"
+echo "package: $(basename "$deb") $(stat -c %s "$deb") bytes; the installed program opened its login window and logged in"
