@@ -59,6 +59,7 @@ TEST(CrashAudit, FindsBrokenPlansHalfFilledCardsAndMissingSaves)
     EXPECT_TRUE(partial.at(2).startsWith(QLatin1String("TBL_TAHSILAT plan 10:")));
     EXPECT_TRUE(partial.at(3).startsWith(QLatin1String("TBL_TAHSILAT plan 30:")));
     EXPECT_EQ(result.lost, acknowledged.mid(2));
+    EXPECT_EQ(result.indexMisses, QStringList());
 }
 
 TEST(CrashAudit, SortsGfixFindingsIntoDamageAndWhatAKillLeaves)
@@ -75,7 +76,8 @@ TEST(CrashAudit, SortsGfixFindingsIntoDamageAndWhatAKillLeaves)
          "\tNumber of database page warnings\t: 8", false, true},
         {"Summary of validation errors\n\tNumber of record level errors\t: 1\n"
          "\tNumber of database page warnings\t: 2", true, true},
-        {"Summary of validation errors\n\tNumber of index page warnings\t: 1", true, false},
+        {"Summary of validation errors\n\tNumber of index page warnings\t: 1", false, true},
+        {"Summary of validation errors\n\tNumber of index page errors\t: 1", true, false},
         {"Summary of validation errors\n\tNumber of data page errors\t: 0", false, false},
         {"I/O error during \"open\" operation", true, false},
     };

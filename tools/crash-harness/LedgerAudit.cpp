@@ -81,6 +81,45 @@ TableContents readTable(Transaction &transaction, const QString &table, QStringL
     return contents;
 }
 
+// Counts, for each index of the table, the rows it finds from the least value of its first
+// column up, against the rows a plain scan finds with a value there.
+void checkIndexes(Transaction &transaction, const QString &table, QStringList &misses)
+{
+    struct Index
+    {
+        QString name;
+        QString column;
+    };
+    QList<Index> indexes;
+    forEachRow(transaction,
+               QStringLiteral("select trim(i.RDB$INDEX_NAME), trim(s.RDB$FIELD_NAME) from RDB$INDICES i "
+                              "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                              "and s.RDB$FIELD_POSITION = 0 where i.RDB$RELATION_NAME = '%1'").arg(table),
+               [&](Query &q) { indexes.append({q.value(0).toString(), q.value(1).toString()}); });
+    for (const Index &index : std::as_const(indexes)) {
+        qint64 scanned = 0;
+        QVariant least;
+        forEachRow(transaction,
+                   QStringLiteral("select count(%1), min(%1) from %2 plan (%2 natural)").arg(index.column, table),
+                   [&](Query &q) {
+                       scanned = q.value(0).toLongLong();
+                       least = q.value(1);
+                   });
+        if (scanned == 0)
+            continue;
+        Query query(QStringLiteral("audit"), transaction);
+        query.setSql({QStringLiteral("select count(*) from %1 where %2 >= :LEAST plan (%1 index (%3))")
+                          .arg(table, index.column, index.name)});
+        query.setParam(QStringLiteral("LEAST"), least);
+        query.execQuery();
+        const qint64 found = query.value(0).toLongLong();
+        query.close();
+        if (found != scanned)
+            misses.append(QStringLiteral("%1 index %2 finds %3 of the %4 rows with %5")
+                              .arg(table, index.name).arg(found).arg(scanned).arg(index.column));
+    }
+}
+
 } // namespace
 
 AuditResult auditLedger(const QString &ledgerFile, const QList<Saved> &acknowledged)
@@ -92,8 +131,10 @@ AuditResult auditLedger(const QString &ledgerFile, const QList<Saved> &acknowled
     QHash<QString, TableContents> tables;
     {
         Transaction transaction(connection);
-        for (const QString &table : Tables)
+        for (const QString &table : Tables) {
             tables.insert(table, readTable(transaction, table, result.partial));
+            checkIndexes(transaction, table, result.indexMisses);
+        }
         transaction.commit();
     }
     connection.disconnect();

@@ -15,10 +15,7 @@ Validation classifyValidation(const QString &gfixOutput)
         const QRegularExpressionMatch m = count.match(line);
         if (m.hasMatch() && m.captured(3).toLongLong() == 0)
             continue;
-        const bool crashWarning = m.hasMatch() && m.captured(2) == QLatin1String("warnings")
-                               && (m.captured(1) == QLatin1String("pointer page")
-                                   || m.captured(1) == QLatin1String("database page"));
-        QString &into = crashWarning ? found.warnings : found.errors;
+        QString &into = m.hasMatch() && m.captured(2) == QLatin1String("warnings") ? found.warnings : found.errors;
         into += (into.isEmpty() ? QString() : QStringLiteral("; ")) + line;
     }
     return found;

@@ -115,6 +115,7 @@ int main(int argc, char *argv[])
     QList<SaveRecord::Saved> acknowledged;
     QSet<QString> partial;
     QSet<QString> lost;
+    QSet<QString> indexMisses;   // "TABLE index NAME"
     int gfixErrors = 0;
     int gfixWarnings = 0;   // trials after which gfix had only warnings to tell
     QElapsedTimer clock;
@@ -147,6 +148,11 @@ int main(int argc, char *argv[])
                 lost.insert(describe(missing));
                 say(QStringLiteral("trial %1: lost: %2").arg(trial).arg(describe(missing)));
             }
+        for (const QString &miss : std::as_const(audit.indexMisses))
+            if (const QString index = miss.section(u' ', 0, 2); !indexMisses.contains(index)) {
+                indexMisses.insert(index);
+                say(QStringLiteral("trial %1: index: %2").arg(trial).arg(miss));
+            }
         const Validation validation = validateLedger(made.ledgerFile);
         if (!validation.errors.isEmpty()) {
             ++gfixErrors;
@@ -165,15 +171,16 @@ int main(int argc, char *argv[])
     qint64 plans = 0;
     for (const SaveRecord::Saved &saved : std::as_const(acknowledged))
         plans += saved.kind == SaveRecord::Saved::Kind::Plan;
-    say(QStringLiteral("acknowledged: %1 plans, %2 cards; gfix warnings (orphan pages, pointer page bits) after %3 "
-                       "trials; %4 s")
+    say(QStringLiteral("acknowledged: %1 plans, %2 cards; gfix warnings (what a killed process leaves: orphan "
+                       "pages, pointer page bits, index pages not yet linked from above) after %3 trials; %4 s")
             .arg(plans).arg(acknowledged.size() - plans).arg(gfixWarnings)
             .arg(static_cast<double>(clock.elapsed()) / 1000.0, 0, 'f', 1));
+    say(QStringLiteral("index_misses=%1").arg(indexMisses.size()));
     say(QStringLiteral("crash_trials=%1 partial=%2 lost=%3 gfix_errors=%4 seed=%5")
             .arg(options->trials).arg(partial.size()).arg(lost.size()).arg(gfixErrors).arg(options->seed));
     if (acknowledged.isEmpty()) {
         std::fprintf(stderr, "no save was acknowledged: the trials tested nothing\n");
         return 1;
     }
-    return partial.isEmpty() && lost.isEmpty() && gfixErrors == 0 ? 0 : 1;
+    return partial.isEmpty() && lost.isEmpty() && indexMisses.isEmpty() && gfixErrors == 0 ? 0 : 1;
 }
