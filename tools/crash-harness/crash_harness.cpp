@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
     QSet<QString> lost;
     QSet<QString> indexMisses;   // "TABLE index NAME"
     int gfixErrors = 0;
-    int gfixWarnings = 0;   // trials after which gfix had only warnings to tell
+    int gfixWarnings = 0;   // trials after which gfix told of warnings
     QElapsedTimer clock;
     clock.start();
     for (int trial = 1; trial <= options->trials; ++trial) {
@@ -171,7 +171,7 @@ int main(int argc, char *argv[])
     qint64 plans = 0;
     for (const SaveRecord::Saved &saved : std::as_const(acknowledged))
         plans += saved.kind == SaveRecord::Saved::Kind::Plan;
-    say(QStringLiteral("acknowledged: %1 plans, %2 cards; gfix warnings (what a killed process leaves: orphan "
+    say(QStringLiteral("acknowledged: %1 plans, %2 card records; gfix warnings (what a killed process leaves: orphan "
                        "pages, pointer page bits, index pages not yet linked from above) after %3 trials; %4 s")
             .arg(plans).arg(acknowledged.size() - plans).arg(gfixWarnings)
             .arg(static_cast<double>(clock.elapsed()) / 1000.0, 0, 'f', 1));
