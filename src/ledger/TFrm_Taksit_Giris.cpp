@@ -1,7 +1,6 @@
 #include "TFrm_Taksit_Giris.h"
 
 #include "ButtonBar.h"
-#include "BatchInsert.h"
 #include "CurrencyEditor.h"
 #include "DataError.h"
 #include "DataGrid.h"
@@ -10,6 +9,7 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "Formats.h"
+#include "InstalmentPlan.h"
 #include "LookupComboEditor.h"
 #include "MemDataSet.h"
 #include "ScheduleRowSource.h"
@@ -87,24 +87,6 @@ const QList<InputRow> &recordRows()
         {QStringLiteral("KIMDEN"), QStringLiteral("Kimden"), Editor::Text, FieldType::Text, 250, CollectionMode},
     };
     return rows;
-}
-
-// What a plan writes into each record of its kind besides the due date, the amount and
-// the group number: these input fields, into the columns of the same names.
-QStringList copiedFields(LedgerKind kind)
-{
-    if (kind == LedgerKind::Expense)
-        return {QStringLiteral("TARIH"), QStringLiteral("ACIKLAMA"), QStringLiteral("HARCAMA_BIRIMI"),
-                QStringLiteral("HARCAMA_TURU"), QStringLiteral("HARCAMA_ALT_TURU"), QStringLiteral("ODEME_ARACI"),
-                QStringLiteral("PARA_BIRIMI")};
-    return {QStringLiteral("TARIH"), QStringLiteral("ACIKLAMA"), QStringLiteral("TAHSILAT_BIRIMI"),
-            QStringLiteral("TAHSILAT_TURU"), QStringLiteral("ODEME_ARACI"), QStringLiteral("PARA_BIRIMI"),
-            QStringLiteral("KIMDEN")};
-}
-
-QString amountColumn(LedgerKind kind)
-{
-    return kind == LedgerKind::Expense ? QStringLiteral("HARCAMA") : QStringLiteral("TAHSILAT");
 }
 
 // The lookup lists the rows offer, opened in this order when the window shows.
@@ -367,24 +349,10 @@ void TFrm_Taksit_Giris::cxButton1Click()
 
 void TFrm_Taksit_Giris::save(LedgerKind kind, const QList<InstalmentSchedule::Instalment> &rows)
 {
-    const QStringList copied = copiedFields(kind);
-    QStringList columns = copied;
-    columns << QStringLiteral("TAKSIT_ID") << QStringLiteral("ODEME_TARIHI") << amountColumn(kind);
-    const QString table = ledgerTables(kind).table;
-    BatchInsert plan(table, QStringLiteral("ID"), QStringLiteral("GEN_%1_ID").arg(table), columns);
-    plan.setGroupColumn(QStringLiteral("TAKSIT_ID"));
-
     std::vector<QVariant> values;
-    for (const QString &field : copied)
+    for (const QString &field : InstalmentPlan::copiedFields(kind))
         values.push_back(Tbl_Taksit->field(field).value());
-    values.resize(static_cast<size_t>(columns.size()));
-    const size_t due = static_cast<size_t>(copied.size()) + 1;
-    for (const InstalmentSchedule::Instalment &row : rows) {
-        values[due] = row.due;
-        values[due + 1] = QVariant::fromValue(row.amount);
-        plan.addRow(values);
-    }
-    plan.commit(cardDataSet(kind).transaction());
+    InstalmentPlan::save(kind, values, rows);
 }
 
 // "İptal": nothing has been written; the window closes.
