@@ -1,7 +1,8 @@
-// The card when another user got to the record first: "Kaydet" warns, the card stays open
-// with what was typed, and nothing offered overwrites the other user's work.
+// The card and the list when another user got to the record first: "Kaydet" warns, the
+// card stays open with what was typed, "Sil" leaves the other user's change in place, and
+// nothing offered overwrites the other user's work.
 
-#include "CardTestSupport.h"
+#include "ListTestSupport.h"
 
 #include "CurrencyEditor.h"
 #include "DataError.h"
@@ -10,14 +11,13 @@
 
 #include <QLineEdit>
 
-class CardConflict : public CardFixture
+class ConflictWarning : public ListFixture
 {
 protected:
     void SetUp() override
     {
-        CardFixture::SetUp();
+        ListFixture::SetUp();
         addRecords();
-        CardPreparation::editRecord(LedgerKind::Expense, 1);
     }
 
     // The user's changes to record 1: a description and an amount.
@@ -57,8 +57,9 @@ protected:
     }
 };
 
-TEST_F(CardConflict, SaveOverAnotherUsersChangeWarnsAndKeepsTheCardOpenWithTheTypedValues)
+TEST_F(ConflictWarning, SaveOverAnotherUsersChangeWarnsAndKeepsTheCardOpenWithTheTypedValues)
 {
+    CardPreparation::editRecord(LedgerKind::Expense, 1);
     runCard(ExpenseCard, [this](RecordCard &card) {
         typeChanges(card);
         outsideExecute(QStringLiteral("update TBL_HARCAMA set ACIKLAMA = 'Kira Mart (B)', HARCAMA = 1750 where ID = 1"));
@@ -86,8 +87,9 @@ TEST_F(CardConflict, SaveOverAnotherUsersChangeWarnsAndKeepsTheCardOpenWithTheTy
     EXPECT_EQ(ledgerRow(), QStringLiteral("Kira Mart (A)|1600.50"));
 }
 
-TEST_F(CardConflict, SaveWhileAnotherUserIsSavingTheRecordWarnsThatItIsBusy)
+TEST_F(ConflictWarning, SaveWhileAnotherUserIsSavingTheRecordWarnsThatItIsBusy)
 {
+    CardPreparation::editRecord(LedgerKind::Expense, 1);
     OtherUser other(db.ledgerFile());
     runCard(ExpenseCard, [&](RecordCard &card) {
         typeChanges(card);
@@ -103,4 +105,27 @@ TEST_F(CardConflict, SaveWhileAnotherUserIsSavingTheRecordWarnsThatItIsBusy)
         EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
     });
     EXPECT_EQ(ledgerRow(), QStringLiteral("Kira Mart (A)|1600.50"));
+}
+
+TEST_F(ConflictWarning, SilOfARecordAnotherUserChangedWarnsAndTheListShowsTheirChange)
+{
+    outsideExecute(QStringLiteral("update TBL_HARCAMA set TARIH = current_date where ID = 1"));
+    runList(ExpenseList, [this](RecordList &list) {
+        select(list, 1);
+        outsideExecute(QStringLiteral("update TBL_HARCAMA set ODENDI = 0 where ID = 1"));
+        dialogs.answer(Dialogs::Yes);
+        dialogs.answer(Dialogs::No);   // only this record, not its group
+        list.cxButton4->click();
+        expectWarning(RowConflictError::text());
+        EXPECT_EQ(outsideCount(QStringLiteral("TBL_HARCAMA"), QStringLiteral("ID = 1 and ODENDI = 0")), 1);
+        // Read again, the list shows the record as it is now, and the delete goes through.
+        ASSERT_TRUE(list.list().locate(QStringLiteral("ID"), 1));
+        EXPECT_EQ(list.list().field(QStringLiteral("ODENDI")).asInteger(), 0);
+        dialogs.clear();
+        dialogs.answer(Dialogs::Yes);
+        dialogs.answer(Dialogs::No);
+        list.cxButton4->click();
+        EXPECT_EQ(dialogs.shown().size(), 2) << dialogs.last().text.toStdString();
+    });
+    EXPECT_EQ(outsideCount(QStringLiteral("TBL_HARCAMA"), QStringLiteral("ID = 1")), 0);
 }
