@@ -2,6 +2,7 @@
 // it adds narrows the statement's own condition (whatever its ORs, comments and
 // subqueries), run on a real database.
 
+#include "DataError.h"
 #include "LedgerFixture.h"
 #include "Query.h"
 #include "RowCheck.h"
@@ -59,4 +60,35 @@ TEST_F(RowCheckOnDatabase, TheAddedConditionNarrowsTheStatementsOwn)
         q.close();
     }
     t.rollback();
+}
+
+// Columns the ledger does not have yet: times and timestamps read to the millisecond while
+// the column holds tenths of one more, a double, a number finer than an amount. A row as
+// read still saves; a change to any of them is still seen.
+TEST_F(RowCheckOnDatabase, TimesDoublesAndFineNumbersCompareAsRead)
+{
+    const QString file = db.ledgerFile();
+    execute(file, QStringLiteral("create table T (ID integer not null primary key, AT_TIME time, STAMP timestamp, "
+                                 "D double precision, N numeric(18,6), X varchar(10))"));
+    execute(file, QStringLiteral("insert into T values (1, '23:59:59.9999', '2026-03-05 10:11:12.3456', 0.1, 1.234567, 'a')"));
+    DataSet ds(QStringLiteral("T"), m.Transaction);
+    ds.setSelectSql({QStringLiteral("select * from T")});
+    ds.setUpdateSql({QStringLiteral("update T set X = :X where ID = :OLD_ID")});
+    ds.setRefreshSql({QStringLiteral("select * from T where ID = :OLD_ID")});
+    ds.open();
+    ds.edit();
+    ds.field(QStringLiteral("X")).setValue(QStringLiteral("b"));
+    EXPECT_NO_THROW(ds.post());
+    m.Transaction.commitRetaining();
+
+    for (const QString &change : {QStringLiteral("AT_TIME = '23:59:59.9980'"), QStringLiteral("STAMP = '2026-03-05 10:11:12.3466'"),
+                                  QStringLiteral("D = 0.1000000001"), QStringLiteral("N = 1.234568")}) {
+        ds.refreshCurrent();
+        ds.edit();
+        ds.field(QStringLiteral("X")).setValue(QStringLiteral("c"));
+        execute(file, QStringLiteral("update T set %1").arg(change));
+        EXPECT_THROW(ds.post(), RowConflictError) << change.toStdString();
+        ds.cancel();
+    }
+    m.Transaction.rollback();
 }
