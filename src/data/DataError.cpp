@@ -5,6 +5,16 @@ DbError::DbError(QString message, QString details, QList<qint64> codes)
 {
 }
 
+RowConflictError::RowConflictError(QString details) : DataError(text(), std::move(details))
+{
+}
+
+QString RowConflictError::text()
+{
+    return QStringLiteral("Kayıt siz düzenlerken başka bir kullanıcı tarafından değiştirildi veya silindi. "
+                          "Kaydı yeniden okuyup tekrar deneyin.");
+}
+
 bool DbError::isDatabaseInUse() const
 {
     return hasCode(GdsCode::EngineInstanceIncompatible) || hasCode(GdsCode::ShutdownOrInUse)
@@ -19,6 +29,11 @@ bool DbError::isLockConflict() const
 bool DbError::isUniqueViolation() const
 {
     return hasCode(GdsCode::UniqueKeyViolation) || hasCode(GdsCode::DuplicateInUniqueIndex);
+}
+
+QString DbError::lockConflictText()
+{
+    return QStringLiteral("Kayıt şu anda başka bir kullanıcı tarafından düzenleniyor. Biraz sonra tekrar deneyin.");
 }
 
 // The Turkish explanation leads; the engine's text follows in details so that nothing the
@@ -41,7 +56,7 @@ DbError DbError::fromStatusText(const QString &engineText, QList<qint64> codes)
     else if (has(GdsCode::UniqueKeyViolation))
         message = QStringLiteral("Bu kayıt zaten var: aynı anahtar ikinci kez kaydedilemez.");
     else if (has(GdsCode::LockConflict) || has(GdsCode::Deadlock))
-        message = QStringLiteral("Kayıt şu anda başka bir işlem tarafından değiştiriliyor. Biraz sonra yeniden deneyin.");
+        message = lockConflictText();
     else if (has(GdsCode::CheckConstraint) || has(GdsCode::NotValid))
         message = QStringLiteral("Girilen değer veri tabanının kurallarına uymuyor.");
     else if (has(GdsCode::LoginFailed))

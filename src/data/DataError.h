@@ -13,6 +13,17 @@ public:
     using AppError::AppError;
 };
 
+// An update or delete found its row no longer as it was read: another user changed or
+// deleted it in the meantime. Nothing was written and nothing else was undone; the dataset
+// keeps the user's values in its edit buffer. Windows show it as a warning.
+class RowConflictError : public DataError
+{
+public:
+    explicit RowConflictError(QString details);
+
+    static QString text();
+};
+
 // An error reported by Firebird. Carries the status vector's gds codes (match errors by
 // code, never by text) and the engine's own message text in details().
 class DbError : public DataError
@@ -26,10 +37,14 @@ public:
     // Another program already holds the database file (the embedded engine of another
     // process, or a server that locks it): the windows explain this in plain Turkish.
     bool isDatabaseInUse() const;
-    // A row that another transaction holds (nowait lock conflict or update conflict).
+    // A row that another transaction holds (nowait lock conflict or update conflict):
+    // another user is changing it right now. Windows show it as a warning.
     bool isLockConflict() const;
     // A unique constraint or a unique index refused the value.
     bool isUniqueViolation() const;
+
+    // What a lock conflict tells the user.
+    static QString lockConflictText();
 
     // Builds the error from a failed Firebird call's status.
     static DbError fromStatusText(const QString &engineText, QList<qint64> codes);
@@ -44,7 +59,7 @@ constexpr qint64 ArithmeticError = 335544321;   // numeric overflow or string tr
 constexpr qint64 ConversionError = 335544334;
 constexpr qint64 Deadlock = 335544336;          // update conflicts with concurrent update
 constexpr qint64 IoError = 335544344;
-constexpr qint64 LockConflict = 335544345;
+constexpr qint64 LockConflict = 335544345;      // lock conflict on no wait transaction
 constexpr qint64 BadDbFormat = 335544323;
 constexpr qint64 UniqueKeyViolation = 335544665;
 constexpr qint64 DuplicateInUniqueIndex = 335544349; // a unique index that is no constraint

@@ -4,6 +4,7 @@
 
 #include "DataError.h"
 #include "FieldValue.h"
+#include "RowCheck.h"
 #include "Transaction.h"
 
 #include <QRegularExpression>
@@ -461,6 +462,36 @@ void DataSet::executeWrite(const QStringList &sql, Statement &statement, bool us
     statement.execute(m_transaction);
 }
 
+// An update or delete of a row as it was read (m_old): when the row has changed or is gone
+// since, nothing is written and the write is refused, so another user's work is never
+// overwritten unseen. The dataset is left as it was, the user's values in the edit buffer.
+void DataSet::executeCheckedWrite(const QStringList &sql, Statement &statement)
+{
+    const RowCheck::CheckedStatement checked = RowCheck::checked(joined(sql), m_fields, m_old);
+    if (checked.sql.isEmpty()) {
+        executeWrite(sql, statement, true);
+        return;
+    }
+    statement.prepare(m_transaction.connection(), m_transaction, checked.sql);
+    statement.bind(m_transaction, [&](const QString &n) {
+        if (n.startsWith(RowCheck::ParameterPrefix)) {
+            bool number = false;
+            const qsizetype i = n.mid(RowCheck::ParameterPrefix.size()).toLongLong(&number);
+            if (number && i >= 0 && static_cast<size_t>(i) < checked.values.size())
+                return checked.values[static_cast<size_t>(i)];
+        }
+        return parameterValue(n, m_buffer, m_old);
+    });
+    statement.execute(m_transaction);
+    if (statement.affectedRecords() == 0) {
+        const int key = keyColumn();
+        const QString keyText = key >= 0 ? FieldValue::text(m_fields.at(key), m_old.at(key)) : QString();
+        throw RowConflictError(QStringLiteral("%1: %2 tablosunda %3 numaralı kayıt okunduğu gibi bulunamadı; "
+                                              "değiştirilmiş veya silinmiş.")
+                                   .arg(name(), RowCheck::writtenTable(joined(sql)), keyText));
+    }
+}
+
 void DataSet::rereadRow(std::vector<QVariant> &values)
 {
     if (m_refreshSql.isEmpty())
@@ -494,7 +525,7 @@ void DataSet::post()
     } else {
         if (m_updateSql.isEmpty())
             throw DataError(QStringLiteral("Bu listedeki kayıtlar değiştirilemez."), QStringLiteral("%1 listesinin değiştirme komutu yok.").arg(name()));
-        executeWrite(m_updateSql, m_update, true);
+        executeCheckedWrite(m_updateSql, m_update);
     }
     // The row is in the database now; re-reading it shows what the database set.
     std::vector<QVariant> values = m_buffer;
@@ -543,7 +574,7 @@ void DataSet::remove()
     m_old = rowValues(m_current);
     m_buffer = m_old;
     try {
-        executeWrite(m_deleteSql, m_delete, true);
+        executeCheckedWrite(m_deleteSql, m_delete);
     } catch (...) {
         m_old.clear();
         m_buffer.clear();

@@ -19,7 +19,9 @@ class Transaction;
 // column NAME, ":OLD_NAME" the value as read). Rows are fetched on demand and held
 // compactly; a new record takes the database's column defaults and, where the dataset has
 // one, its generator's next value as soon as it is started. After every post the row is
-// re-read with the refresh statement, so values the database sets show at once.
+// re-read with the refresh statement, so values the database sets show at once. An update
+// or delete finds its row only as it was read (RowCheck): when another user has changed
+// or deleted it since, it writes nothing and throws RowConflictError.
 class DataSet : public RecordSet, public ConnectionClient
 {
     Q_OBJECT
@@ -112,6 +114,7 @@ private:
     void checkBrowseMode();
     void startRecord(int position);
     void executeWrite(const QStringList &sql, Statement &statement, bool useOldValues);
+    void executeCheckedWrite(const QStringList &sql, Statement &statement);
     void rereadRow(std::vector<QVariant> &values);
     std::vector<QVariant> rowValues(int row) const;
     void storeRow(int row, const std::vector<QVariant> &values);

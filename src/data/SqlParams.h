@@ -14,3 +14,8 @@ struct ParsedSql
 };
 
 ParsedSql parseNamedParameters(const QString &sql);
+
+// Where the string literal, quoted identifier or comment that starts at i ends (the index
+// after it); i itself when none starts there. Other scanners of statement text use it to
+// step over what is not SQL.
+qsizetype skipLiteralOrComment(const QString &sql, qsizetype i);

@@ -199,6 +199,12 @@ void Statement::execute(Transaction &transaction)
     });
 }
 
+quint64 Statement::affectedRecords()
+{
+    FbApi::Status st;
+    return FbApi::call([&] { return static_cast<quint64>(m_statement->getAffectedRecords(&st)); });
+}
+
 void Statement::openCursor(Transaction &transaction)
 {
     closeCursor();

@@ -50,8 +50,11 @@ public:
     void bindMarker(Transaction &transaction, int marker, const QVariant &value);
 
     bool hasCursor() const { return m_hasCursor; }
-    // Runs a statement without a cursor; returns the number of rows it changed.
+    // Runs a statement without a cursor.
     void execute(Transaction &transaction);
+    // How many rows the last execution inserted, updated or deleted (one more round trip
+    // to a server, so only asked where it matters).
+    quint64 affectedRecords();
     void openCursor(Transaction &transaction);
     // Reads the next row into the output buffer; false (and the cursor closed) at the end.
     bool fetch();

@@ -1,6 +1,7 @@
 #include "RecordList.h"
 
 #include "CardPreparation.h"
+#include "DataError.h"
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "DateEditor.h"
@@ -292,14 +293,20 @@ void RecordList::cxButton4Click()
         != Dialogs::Yes)
         return;
     const Field group = list().field(QStringLiteral("TAKSIT_ID"));
-    if (group.asInteger() <= 0)
-        deleteSelected();
-    else if (Dialogs::ask(this, QStringLiteral("Tüm taksitler silinecek !"), QStringLiteral("Dikkat"),
-                          Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
-             == Dialogs::Yes)
-        deleteGroup(group.asString());
-    else
-        deleteSelected();
+    try {
+        if (group.asInteger() <= 0)
+            deleteSelected();
+        else if (Dialogs::ask(this, QStringLiteral("Tüm taksitler silinecek !"), QStringLiteral("Dikkat"),
+                              Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+                 == Dialogs::Yes)
+            deleteGroup(group.asString());
+        else
+            deleteSelected();
+    } catch (const RowConflictError &) {
+        // The list shows what another user changed; the warning asks to look again.
+        ErrorGuard::run(this, [this] { list().fullRefresh(); });
+        throw;
+    }
     list().fullRefresh();
 }
 
@@ -317,7 +324,17 @@ void RecordList::deleteGroup(const QString &group)
     scratch.close();
     scratch.clearSql();
     scratch.addLine(QStringLiteral("delete from %1 where TAKSIT_ID = '%2'").arg(ledgerTables(m_description.kind).table, group));
-    scratch.execQuery();
+    try {
+        scratch.execQuery();
+    } catch (const DbError &error) {
+        // One statement deletes the group, and a failed statement undoes itself: while
+        // another user holds one instalment, none is deleted.
+        if (!error.isLockConflict())
+            throw;
+        throw DbError(QStringLiteral("Taksitlerden biri şu anda başka bir kullanıcı tarafından düzenleniyor; hiçbir "
+                                     "taksit silinmedi. Biraz sonra tekrar deneyin."),
+                      error.details(), error.codes());
+    }
     scratch.transaction().commitRetaining();
 }
 

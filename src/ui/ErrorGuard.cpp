@@ -1,6 +1,7 @@
 #include "ErrorGuard.h"
 
 #include "AppError.h"
+#include "DataError.h"
 #include "Dialogs.h"
 #include "Money.h"
 
@@ -19,8 +20,28 @@ bool ErrorGuard::run(QWidget *window, const std::function<void()> &step)
     return false;
 }
 
+namespace {
+
+// Another user's work stood in the way: no fault to report, a warning to heed. It offers
+// only "Tamam": whatever the user does next starts from reading the record again.
+bool isAnotherUsersWork(const std::exception &error)
+{
+    if (dynamic_cast<const RowConflictError *>(&error))
+        return true;
+    const auto *dbError = dynamic_cast<const DbError *>(&error);
+    return dbError && dbError->isLockConflict();
+}
+
+} // namespace
+
 void ErrorGuard::show(QWidget *window, const std::exception &error)
 {
+    if (isAnotherUsersWork(error)) {
+        const auto &warning = dynamic_cast<const DataError &>(error);
+        Dialogs::current().message(window, Dialogs::Message{warning.message(), QStringLiteral("Uyarı"),
+                                                            Dialogs::Icon::Warning, Dialogs::Ok, warning.details()});
+        return;
+    }
     if (const auto *appError = dynamic_cast<const AppError *>(&error)) {
         Dialogs::error(window, appError->message(), appError->details());
         return;

@@ -20,7 +20,8 @@ bool run(QWidget *window, const std::function<void()> &step);
 // The standard error box for a caught error: the Turkish message of the program's own
 // errors with their details (Turkish, or the database engine's own words), a Turkish
 // message for an amount too large and for memory running out, or a general message for
-// anything else.
+// anything else. A record another user changed, deleted or is changing right now is no
+// error of anyone's: it is shown as a warning ("Uyarı").
 void show(QWidget *window, const std::exception &error);
 
 // Connects a signal to a handler that runs inside the guard. The handler takes the
