@@ -15,7 +15,7 @@ namespace StopSignals {
 using namespace std::chrono_literals;
 
 // Call once, from the main thread, after the application object exists.
-void install(std::function<void()> stop, std::chrono::milliseconds grace = 1500ms);
+void install(std::function<void()> stop, std::chrono::milliseconds grace = 1000ms);
 
 // Puts the handlers back wherever a library has replaced them with its own (the Firebird
 // client does, at its first attempt to attach). Cheap; does nothing before install().
