@@ -11,11 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
+#include <initializer_list>
 #include <thread>
 
 #include <fcntl.h>
-#include <semaphore.h>
 #include <unistd.h>
 
 namespace {
@@ -23,11 +22,12 @@ namespace {
 constexpr int Handled[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Everything the handler touches is set up before it can run, and it calls only
-// functions that are safe inside a signal handler (write, sem_post, _exit).
+// functions that are safe inside a signal handler (write, _exit). It wakes two readers
+// through pipes: the main thread's event loop and the watchdog.
 static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> g_received{0};
 int g_pipe[2] = {-1, -1};
-sem_t g_watchdogStart;
+int g_watchdogPipe[2] = {-1, -1};
 std::chrono::milliseconds g_grace{0};
 std::function<void()> g_stop;
 bool g_installed = false;
@@ -39,10 +39,24 @@ extern "C" void onStopSignal(int signal)
         // Asked again: the orderly stop is taking too long for whoever is asking.
         _exit(128 + signal);
     const int savedErrno = errno;
-    sem_post(&g_watchdogStart);
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
+    [[maybe_unused]] ssize_t written = write(g_watchdogPipe[1], &byte, 1);
+    written = write(g_pipe[1], &byte, 1);
     errno = savedErrno;
+}
+
+// Neither end is inherited by programs the process starts; the write ends never block a
+// handler, and the watchdog's read end blocks until there is something to read.
+bool makePipe(int ends[2], bool nonBlockingRead)
+{
+    if (pipe(ends) != 0)
+        return false;
+    for (int fd : {ends[0], ends[1]})
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    if (nonBlockingRead)
+        fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    return true;
 }
 
 void setHandler(int signal)
@@ -62,7 +76,8 @@ void setHandler(int signal)
 // database engine discards the unfinished transactions of a process that is gone.
 void watchdog()
 {
-    while (sem_wait(&g_watchdogStart) != 0) {
+    char byte;
+    while (read(g_watchdogPipe[0], &byte, 1) != 1) {
     }
     std::this_thread::sleep_for(g_grace);
     _exit(128 + g_received.load());
@@ -90,7 +105,7 @@ void StopSignals::install(std::function<void()> stop, std::chrono::milliseconds 
     Q_ASSERT(QCoreApplication::instance());
     if (g_installed)
         return;
-    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0 || sem_init(&g_watchdogStart, 0, 0) != 0) {
+    if (!makePipe(g_pipe, true) || !makePipe(g_watchdogPipe, false)) {
         std::perror("StopSignals");
         return;
     }

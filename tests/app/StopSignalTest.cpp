@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ struct StopCase
     int signal;
     bool busy;     // the main thread does not answer: the watchdog ends the process
     bool server;   // the ledger on the Firebird test server instead of the embedded engine
+    int again = 0; // a second signal soon after the first: the process ends at once, by it
 };
 
 void PrintTo(const StopCase &c, std::ostream *os)
@@ -98,12 +100,16 @@ TEST_P(StopSignalTest, LeavesWithinTwoSecondsKeepingNothingUnsavedAndReleasingTh
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), c.signal), 0);
+    if (c.again) {
+        QThread::msleep(100);
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), c.again), 0);
+    }
     ASSERT_TRUE(program.waitForFinished(10000));
     const qint64 exitMs = clock.elapsed();
     std::cout << "[ exit     ] " << c.name << ": " << exitMs << " ms\n";
     EXPECT_LT(exitMs, 2000);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(program.exitCode(), 128 + c.signal);
+    EXPECT_EQ(program.exitCode(), 128 + (c.again ? c.again : c.signal));
 
     // The embedded engine refuses a ledger that another process's engine still holds.
     clock.restart();
@@ -126,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                                            StopCase{"SIGINT", SIGINT, false, false},
                                            StopCase{"SIGHUP", SIGHUP, false, false},
                                            StopCase{"SIGTERM_busy", SIGTERM, true, false},
+                                           StopCase{"SIGTERM_busy_then_SIGINT", SIGTERM, true, false, SIGINT},
                                            StopCase{"SIGTERM_server", SIGTERM, false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
