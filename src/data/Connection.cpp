@@ -2,6 +2,7 @@
 
 #include "DatabaseSettings.h"
 #include "FbApi.h"
+#include "OpenConnections.h"
 #include "Transaction.h"
 
 #include <QByteArray>
@@ -87,11 +88,12 @@ void Connection::attach(bool create, int pageSize)
     const auto length = static_cast<unsigned>(dpb.size());
     const auto *buffer = reinterpret_cast<const unsigned char *>(dpb.constData());
     FbApi::Status st;
-    m_attachment = FbApi::call([&] {
+    m_attachment = FbApi::attach([&] {
         return create ? FbApi::provider()->createDatabase(&st, path.constData(), length, buffer)
                       : FbApi::provider()->attachDatabase(&st, path.constData(), length, buffer);
     });
     m_epoch = ++g_epoch;
+    OpenConnections::add(this);
 }
 
 void Connection::disconnect()
@@ -114,6 +116,39 @@ void Connection::disconnect()
             t->forget();
         }
     }
+    detach();
+    if (firstError)
+        std::rethrow_exception(firstError);
+}
+
+void Connection::rollbackAndDisconnect() noexcept
+{
+    if (!m_attachment)
+        return;
+    const auto clients = m_clients;
+    for (ConnectionClient *c : clients) {
+        try {
+            c->connectionClosing();
+        } catch (...) {
+            // The handles go with the attachment all the same.
+        }
+    }
+    for (Transaction *t : std::as_const(m_transactions)) {
+        try {
+            if (t->isActive())
+                t->rollback();
+        } catch (...) {
+            // A transaction that cannot be rolled back here is never committed either:
+            // the engine rolls it back when the attachment ends.
+            t->forget();
+        }
+    }
+    detach();
+}
+
+void Connection::detach() noexcept
+{
+    OpenConnections::remove(this);
     FbApi::Status st;
     IAttachment *att = m_attachment;
     m_attachment = nullptr;
@@ -122,8 +157,6 @@ void Connection::disconnect()
     } catch (const FbException &) {
         att->release();
     }
-    if (firstError)
-        std::rethrow_exception(firstError);
 }
 
 void Connection::dropDatabase()
@@ -146,6 +179,7 @@ void Connection::dropDatabase()
     FbApi::call([&] { att->dropDatabase(&st); });
     // A dropped attachment has released itself.
     m_attachment = nullptr;
+    OpenConnections::remove(this);
 }
 
 void Connection::executeImmediate(Transaction &transaction, const QString &sql)

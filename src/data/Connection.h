@@ -49,6 +49,9 @@ public:
     // Commits every transaction still running (the windows rely on posted rows becoming
     // permanent when the program ends), then detaches.
     void disconnect();
+    // Rolls back every transaction still running, then detaches: for a stop that is not the
+    // user's choice, where nothing unsaved may become permanent. Never throws.
+    void rollbackAndDisconnect() noexcept;
     bool isConnected() const { return m_attachment != nullptr; }
 
     // Makes a new, empty database file (dialect 3, UTF8) and stays connected to it.
@@ -75,6 +78,7 @@ public:
 private:
     QByteArray buildDpb(bool create, int pageSize) const;
     void attach(bool create, int pageSize);
+    void detach() noexcept;
 
     QString m_name;
     QString m_databaseName;

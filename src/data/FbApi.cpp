@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -15,6 +16,9 @@
 namespace FbApi {
 
 namespace {
+
+std::atomic<bool> g_loaded{false};
+std::atomic<void (*)()> g_afterAttach{nullptr};
 
 // The client library is loaded when the first database is opened, not when the program
 // starts: the login window appears without waiting for it, and a machine without it gets
@@ -40,7 +44,9 @@ Firebird::IMaster *loadMaster()
         throw DataError(QStringLiteral("Firebird istemci kitaplığı yüklenemedi; veri tabanı açılamıyor. "
                                        "Firebird istemcisinin kurulu olduğunu denetleyin."),
                         reason);
-    return getMaster();
+    Firebird::IMaster *m = getMaster();
+    g_loaded = true;
+    return m;
 }
 
 } // namespace
@@ -99,8 +105,26 @@ void throwDbError(const Firebird::FbException &e)
     throwDbError(e.getStatus());
 }
 
+void setAfterAttach(void (*hook)())
+{
+    g_afterAttach = hook;
+}
+
+void afterAttach()
+{
+    if (auto hook = g_afterAttach.load())
+        hook();
+}
+
+bool isLoaded()
+{
+    return g_loaded;
+}
+
 void shutdown()
 {
+    if (!g_loaded)
+        return;
     static std::once_flag once;
     std::call_once(once, [] {
         Status st;

@@ -8,6 +8,8 @@
 
 #include <firebird/Interface.h>
 
+#include <utility>
+
 namespace FbApi {
 
 Firebird::IMaster *master();
@@ -37,7 +39,27 @@ auto call(F &&f) -> decltype(f())
     }
 }
 
-// Ends the embedded engine's threads cleanly; called once when the process ends.
+// Runs one attempt to attach (to a database or a service manager) like call(), then the
+// function given to setAfterAttach, whether the attempt succeeded or not: the client
+// library puts handlers of its own on SIGINT and SIGTERM at its first attempt, and the
+// program takes them back there.
+void setAfterAttach(void (*hook)());
+void afterAttach();
+template<typename F>
+auto attach(F &&f) -> decltype(f())
+{
+    struct After
+    {
+        ~After() { afterAttach(); }
+    } after;
+    return call(std::forward<F>(f));
+}
+
+// Whether the client library has been loaded (by the first database opened).
+bool isLoaded();
+
+// Ends the embedded engine's threads cleanly, which also releases its database files;
+// called once when the process ends. Does nothing if the library was never loaded.
 void shutdown();
 
 // Dates travel as ISC_DATE (days since 17 November 1858), times as ISC_TIME (1/10000 s).

@@ -134,7 +134,7 @@ ServiceManager::ServiceManager(const QString &server, const QString &user, const
     const QByteArray attach = spb.bytes();
     const QByteArray name = (server + QStringLiteral(":service_mgr")).toUtf8();
     FbApi::Status st;
-    m_service = FbApi::call([&] {
+    m_service = FbApi::attach([&] {
         return FbApi::provider()->attachServiceManager(&st, name.constData(), static_cast<unsigned>(attach.size()),
                                                        reinterpret_cast<const unsigned char *>(attach.constData()));
     });

@@ -4,7 +4,8 @@
 
 // The program's application object. Handlers run inside ErrorGuard already; this is the
 // last line behind them, so that an error escaping any event handler is shown in the
-// standard error box instead of ending the process.
+// standard error box instead of ending the process. It also makes the system's requests to
+// end the process (SIGTERM, SIGINT, SIGHUP) roll back and close every connection first.
 class GuardedApplication : public QApplication
 {
     Q_OBJECT

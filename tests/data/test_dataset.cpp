@@ -4,6 +4,8 @@
 #include "LedgerFixture.h"
 #include "MemDataSet.h"
 #include "Money.h"
+#include "OpenConnections.h"
+#include "TFrm_DataModule_Firma.h"
 
 #include <functional>
 
@@ -292,6 +294,50 @@ TEST_F(DataSetTest, DisconnectCommitsWhatWasPostedButNotCommitted)
     m.Database.disconnect();
     EXPECT_FALSE(card.isActive());
     EXPECT_EQ(outside(QStringLiteral("select count(*) from TBL_HARCAMA")).toLongLong(), 1);
+}
+
+// The stop that the system asks for is not the user's: what was posted in any
+// transaction of any open connection goes, and every connection is detached.
+TEST_F(DataSetTest, RollbackAndCloseAllKeepsNothingPostedOnAnyConnection)
+{
+    execute(db.ledgerFile(), QStringLiteral("insert into TBL_HARCAMA (ID, ACIKLAMA) values (1000, 'Kira')"));
+    const QVariant units = outside(QStringLiteral("select count(*) from TBL_HARCAMA_BIRIMI"));
+    TFrm_DataModule_Firma catalogue;
+    catalogue.connectCatalogue(db.folder());
+    catalogue.Tbl_Firma_Tanim.open();
+    catalogue.Tbl_Firma_Tanim.edit();
+    catalogue.Tbl_Firma_Tanim.field(QStringLiteral("UNVANI")).setValue(QStringLiteral("yarım kalan"));
+    catalogue.Tbl_Firma_Tanim.post();
+
+    DataSet &card = m.Tbl_HarcamaKarti;
+    startExpense(card);
+    card.post();
+    ASSERT_TRUE(card.locate(QStringLiteral("ID"), 1000));
+    card.edit();
+    card.field(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("yarım kalan"));
+    card.post();
+    DataSet &lookup = m.Tbl_HarcamaBirimi;
+    lookup.open();
+    lookup.insert();
+    lookup.field(QStringLiteral("HARCAMA_BIRIMI")).setValue(QStringLiteral("yarım kalan"));
+    lookup.post();
+    EXPECT_EQ(OpenConnections::all().size(), 2);
+
+    OpenConnections::rollbackAndCloseAll();
+    EXPECT_FALSE(m.Database.isConnected());
+    EXPECT_FALSE(catalogue.IBDatabase.isConnected());
+    EXPECT_TRUE(OpenConnections::all().isEmpty());
+    EXPECT_FALSE(card.isActive());
+    EXPECT_EQ(outside(QStringLiteral("select count(*) from TBL_HARCAMA")).toLongLong(), 1);
+    EXPECT_EQ(outside(QStringLiteral("select ACIKLAMA from TBL_HARCAMA")), QVariant(QStringLiteral("Kira")));
+    EXPECT_EQ(outside(QStringLiteral("select count(*) from TBL_HARCAMA_BIRIMI")), units);
+    EXPECT_EQ(scalar(db.catalogueFile(), QStringLiteral("select count(*) from FIRMA_TANIM where UNVANI = 'yarım kalan'"))
+                  .toLongLong(),
+              0);
+
+    // The connections stay usable: the program only ends after this, but nothing forbids more.
+    m.Database.connect();
+    EXPECT_EQ(OpenConnections::all(), QList<Connection *>{&m.Database});
 }
 
 TEST_F(DataSetTest, ScratchQueryFetchesFirstRowAndTakesNamedParameters)
