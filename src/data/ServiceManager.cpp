@@ -132,7 +132,8 @@ ServiceManager::ServiceManager(const QString &server, const QString &user, const
     // Folder names may hold Turkish letters: paths travel as UTF-8.
     spb.tag(isc_spb_utf8_filename);
     const QByteArray attach = spb.bytes();
-    const QByteArray name = (server + QStringLiteral(":service_mgr")).toUtf8();
+    const QByteArray name =
+        (server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr")).toUtf8();
     FbApi::Status st;
     m_service = FbApi::call([&] {
         return FbApi::provider()->attachServiceManager(&st, name.constData(), static_cast<unsigned>(attach.size()),
@@ -220,4 +221,42 @@ void ServiceManager::restore(const QByteArray &backup, const QString &databasePa
         if (answer.data.isEmpty() && wanted == 0 && !answer.more)
             return;
     }
+}
+
+void ServiceManager::waitForEnd()
+{
+    const QByteArray send = pollItems() + char(isc_info_end);
+    const QByteArray receive(1, char(isc_info_svc_to_eof));
+    for (;;) {
+        const Answer answer = parse(query(send, receive));
+        if (answer.data.isEmpty() && !answer.more)
+            return;
+    }
+}
+
+void ServiceManager::backupToFile(const QString &databasePath, const QString &backupPath)
+{
+    // Verbose: without output to read, the end of the output comes before the service has
+    // let go of the database, and an embedded engine shut down in that moment (the program
+    // ending) crashes in the service's thread. The lines are read and dropped.
+    start(Spb(IXpbBuilder::SPB_START)
+              .tag(isc_action_svc_backup)
+              .text(isc_spb_dbname, databasePath)
+              .text(isc_spb_bkp_file, backupPath)
+              .tag(isc_spb_verbose)
+              .bytes());
+    waitForEnd();
+}
+
+void ServiceManager::restoreFromFile(const QString &backupPath, const QString &databasePath)
+{
+    start(Spb(IXpbBuilder::SPB_START)
+              .tag(isc_action_svc_restore)
+              .text(isc_spb_bkp_file, backupPath)
+              .text(isc_spb_dbname, databasePath)
+              .number(isc_spb_options, isc_spb_res_create)
+              // Read to its end for the same reason as the backup's.
+              .tag(isc_spb_verbose)
+              .bytes());
+    waitForEnd();
 }
