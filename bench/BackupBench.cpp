@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -27,7 +28,10 @@ double megabytes(const QString &file)
 
 BackupFigures benchBackup(int rows, const QString &folder, int runs)
 {
+    QElapsedTimer making;
+    making.start();
     const QString ledgerName = makeBenchLedger(rows, folder);
+    fprintf(stderr, "  (ledger of %d expenses made in %.0f s)\n", rows, making.elapsed() / 1000.0);
     const QString ledger = DatabaseFiles::ledgerFile(folder, ledgerName);
     const DatabaseSettings settings{QDir(folder).absolutePath(), QStringLiteral("SYSDBA"), {}, false};
     const QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));

@@ -47,9 +47,11 @@ QStringList rowsOf(Transaction &transaction, const QString &sql)
 
 // Every row of every table of the database (and every generator's value), as text, table
 // by table: what "the same records" means for a restored backup.
-QStringList contentsOf(const QString &databaseFile)
+QStringList contentsOf(const QString &databaseFile, const DatabaseSettings &settings = {})
 {
     Connection connection(QStringLiteral("dokum"));
+    if (!settings.user.isEmpty())
+        connection.useSettings(settings);
     connection.setDatabaseName(databaseFile);
     connection.connect();
     Transaction transaction(connection);
@@ -211,4 +213,31 @@ TEST(LedgerBackup, RestoreRefusesWhatIsNotALedgerBackupAndLeavesNothing)
     expectFailure([&] { CompanyLedgers::restoreBackup(db.folder(), settings, other.filePath(QStringLiteral("yok.fbk")), Moment); },
                   QStringLiteral("Yedek dosyası bulunamadı"));
     EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files), before);
+}
+
+// On a folder on a Firebird server the server writes the backup into the folder's "Yedek"
+// on its own disk and restores it there into a new ledger. Needs the server that
+// tools/test-server.sh starts; skipped without it.
+TEST(LedgerBackupOnServer, BackupAndRestoreHappenOnTheServer)
+{
+    const QString host = qEnvironmentVariable("NURV_TEST_SERVER");
+    if (host.isEmpty())
+        GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
+    TestDatabase db;
+    execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (1, 'Havale')");
+    const DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
+                                    qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+    openFolderToServer(db.folder());
+    expectFailure([&] { LedgerBackup::backUp(settings.folder, settings, QStringLiteral("DEMO"), db.ledgerName(), Moment); },
+                  QStringLiteral("Yedekler sunucudaki \"%1\" klasörüne yazılır").arg(QDir(db.folder()).filePath(QStringLiteral("Yedek"))));
+
+    QDir().mkpath(LedgerBackup::folder(db.folder()));
+    openFolderToServer(db.folder());
+    const QString backup = LedgerBackup::backUp(settings.folder, settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    EXPECT_EQ(backup, host + u':' + QDir(db.folder()).filePath(QStringLiteral("Yedek/DEMO_2026-12-13_091500.fbk")));
+    EXPECT_TRUE(QFileInfo::exists(DatabaseFiles::splitServerPath(backup).path)) << "written by the server";
+
+    const QString restored = CompanyLedgers::restoreBackup(settings.folder, settings, backup, Moment.addSecs(60));
+    EXPECT_EQ(contentsOf(DatabaseFiles::ledgerFile(settings.folder, restored), settings),
+              contentsOf(DatabaseFiles::ledgerFile(settings.folder, db.ledgerName()), settings));
 }
