@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,6 +215,38 @@ TEST(LedgerBackup, RestoreRefusesWhatIsNotALedgerBackupAndLeavesNothing)
     expectFailure([&] { CompanyLedgers::restoreBackup(db.folder(), settings, other.filePath(QStringLiteral("yok.fbk")), Moment); },
                   QStringLiteral("Yedek dosyası bulunamadı"));
     EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files), before);
+}
+
+// The switch to a restored ledger leaves a ledger that someone else has open alone; once it
+// is free the catalogue names the restored ledger and the old file is kept under a new name.
+TEST(LedgerBackup, SwitchWaitsForTheOldLedgerToBeFreeAndKeepsIt)
+{
+    TestDatabase db;
+    const DatabaseSettings settings = localSettings(db.folder());
+    const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QString restored = CompanyLedgers::restoreBackup(db.folder(), settings, backup, Moment);
+    const QString oldFile = db.ledgerFile();
+    const int id = scalar(db.catalogueFile(), "select ID from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toInt();
+    const auto dataYol = [&] { return scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where ID = " + QString::number(id)).toString(); };
+    Connection catalogue(QStringLiteral("katalog"));
+    catalogue.setDatabaseName(db.catalogueFile());
+    catalogue.connect();
+
+    auto other = std::make_unique<Connection>(QStringLiteral("baska"));
+    other->setDatabaseName(oldFile);
+    other->connect();
+    expectFailure([&] { CompanyLedgers::switchLedger(catalogue, id, db.folder(), settings, db.ledgerName(), restored, Moment); },
+                  QStringLiteral("başka bir programda ya da kullanıcıda açık"));
+    EXPECT_EQ(dataYol(), db.ledgerName());
+    EXPECT_TRUE(QFileInfo::exists(oldFile));
+    other.reset();
+
+    const QString kept = CompanyLedgers::switchLedger(catalogue, id, db.folder(), settings, db.ledgerName(), restored, Moment);
+    catalogue.disconnect();
+    EXPECT_EQ(kept, db.ledgerName() + QStringLiteral("_eski_20261213_091500"));
+    EXPECT_EQ(dataYol(), restored);
+    EXPECT_FALSE(QFileInfo::exists(oldFile));
+    EXPECT_TRUE(QFileInfo::exists(DatabaseFiles::ledgerFile(db.folder(), kept)));
 }
 
 // On a folder on a Firebird server the server writes the backup into the folder's "Yedek"
