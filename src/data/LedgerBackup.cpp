@@ -134,6 +134,13 @@ QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, 
         services.backupToFile(ledger, part);
     } catch (const DbError &error) {
         QFile::remove(part);
+        // The embedded engine of one process at a time opens a ledger: the program that has
+        // it open is the one that can back it up.
+        if (error.isDatabaseInUse())
+            throw DataError(QStringLiteral("Firmanın veri tabanı başka bir programda açık; yedeği o programda \"Ayarlar\" → "
+                                           "\"Yedekle\" ile ya da program kapandıktan sonra alın: %1")
+                                .arg(QDir::toNativeSeparators(ledger)),
+                            error.details());
         const QString message = QFileInfo(backupFolder).isWritable()
                                     ? QStringLiteral("Firmanın veri tabanı yedeklenemedi: %1").arg(QDir::toNativeSeparators(ledger))
                                     : QStringLiteral("Yedek klasörüne yazılamıyor: %1").arg(QDir::toNativeSeparators(backupFolder));

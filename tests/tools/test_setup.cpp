@@ -1,6 +1,7 @@
 // harcama-setup: the folder it makes, what it refuses, and its command line.
 
 #include "AppError.h"
+#include "Connection.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
 #include "DatabaseSetup.h"
@@ -402,6 +403,21 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
     ASSERT_EQ(kept.size(), 1);
 
     execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (2, 'Sonradan')");
+    {
+        // The program (here: this process's engine) has the ledger open: the tool neither
+        // backs it up nor switches away from it, and leaves no file behind.
+        Connection program(QStringLiteral("program"));
+        program.setDatabaseName(db.ledgerFile());
+        program.connect();
+        for (const QStringList &args : {QStringList{"--backup", "--folder", db.folder()}, QStringList{"--restore", kept[0], "--folder", db.folder()}}) {
+            const ToolRun busy = setupTool(args);
+            EXPECT_EQ(busy.exitCode, 1) << args.first().toStdString();
+            EXPECT_TRUE(busy.err.contains("başka bir programda")) << busy.err.toStdString();
+        }
+        EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")), kept);
+        EXPECT_EQ(QDir(db.folder()).entryList({"*.FDB"}, QDir::Files).size(), 2);
+        program.disconnect();
+    }
     const ToolRun unknown = setupTool({"--restore", kept[0], "--folder", db.folder(), "--company", "YOK"});
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.startsWith("Hata: Firma bulunamadı: YOK")) << unknown.err.toStdString();
