@@ -2,6 +2,8 @@
 
 #include "FbApi.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 using namespace Firebird;
@@ -77,6 +79,7 @@ struct Answer
     QByteArray data;          // isc_info_svc_to_eof or isc_info_svc_line
     int stdinWanted = 0;      // isc_info_svc_stdin: bytes the service asks for
     bool more = false;        // truncated, timed out or not ready: ask again
+    bool running = false;     // isc_info_svc_running: the service's thread has not ended
 };
 
 Answer parse(const QByteArray &answer)
@@ -97,6 +100,10 @@ Answer parse(const QByteArray &answer)
         }
         case isc_info_svc_stdin:
             parsed.stdinWanted = readInteger(answer, at, 4);
+            at += 4;
+            break;
+        case isc_info_svc_running:
+            parsed.running = readInteger(answer, at, 4) != 0;
             at += 4;
             break;
         case isc_info_truncated:
@@ -230,8 +237,17 @@ void ServiceManager::waitForEnd()
     for (;;) {
         const Answer answer = parse(query(send, receive));
         if (answer.data.isEmpty() && !answer.more)
-            return;
+            break;
     }
+    // The output ends a moment before the service's thread does, and that thread still
+    // runs a little after it reports that it no longer does. An embedded engine unloaded
+    // under it (the process ending right after a backup, as harcama-setup does) crashes in
+    // it: measured on Firebird 3.0.11, about one run in ten of "gbak -se service_mgr" and
+    // of ours. Waiting for the report and a tenth of a second more left none in a hundred.
+    const QByteArray running(1, char(isc_info_svc_running));
+    while (parse(query(QByteArray(1, char(isc_info_end)), running)).running)
+        QThread::msleep(5);
+    QThread::msleep(100);
 }
 
 void ServiceManager::backupToFile(const QString &databasePath, const QString &backupPath)

@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -394,7 +393,6 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
     EXPECT_TRUE(first.out.startsWith("Yedek alındı: ")) << first.out.toStdString();
     const QStringList backups = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO"));
     ASSERT_EQ(backups.size(), 1);
-    QThread::msleep(1100);   // the next backup's name is a second later
     const ToolRun pruned = setupTool({"--backup", "--ini", ini});
     ASSERT_EQ(pruned.exitCode, 0) << pruned.err.toStdString();
     EXPECT_TRUE(pruned.out.contains(QStringLiteral("Eski yedek silindi: ") + QDir::toNativeSeparators(backups[0])))
