@@ -9,8 +9,10 @@
 //   harcama-bench period_report [--rows N]
 //   harcama-bench pivot [--rows N]
 //   harcama-bench statement [--rows N]
+//   harcama-bench backup [--rows N] [--runs N]
 
 #include "AppError.h"
+#include "BackupBench.h"
 #include "CardCopyBench.h"
 #include "GridScrollBench.h"
 #include "InstalmentsBench.h"
@@ -207,6 +209,23 @@ int runStatement(const QStringList &args)
     return 0;
 }
 
+// "Yedekle" on a ledger of a million expenses unless told otherwise, against gbak -b of
+// the same file, in turns.
+int runBackup(const QStringList &args)
+{
+    QTemporaryDir dir;
+    const BackupFigures f = benchBackup(optionValue(args, QStringLiteral("--rows"), 1000000), dir.path(),
+                                        qMax(1, optionValue(args, QStringLiteral("--runs"), 3)));
+    QTextStream(stdout) << QStringLiteral("backup rows=%1 program_ms=%2 gbak_ms=%3 ratio=%4\n")
+                               .arg(f.rows)
+                               .arg(f.programMs, 0, 'f', 1)
+                               .arg(f.gbakMs, 0, 'f', 1)
+                               .arg(f.programMs / f.gbakMs, 0, 'f', 2);
+    fflush(stdout);
+    fprintf(stderr, "  (backup files: program %.1f MB, gbak %.1f MB)\n", f.programMb, f.gbakMb);
+    return 0;
+}
+
 // The ledger sizes to measure: the one --rows names, or a hundred thousand and a million.
 QList<int> ledgerSizes(const QStringList &args)
 {
@@ -224,7 +243,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N]\n");
         return 2;
     }
     try {
@@ -249,6 +268,8 @@ int main(int argc, char *argv[])
             return runPivot(args);
         if (args.first() == QLatin1String("statement"))
             return runStatement(args);
+        if (args.first() == QLatin1String("backup"))
+            return runBackup(args);
         if (args.first() == QLatin1String("startup"))
             return runStartup(qMax(1, optionValue(args, QStringLiteral("--runs"), 7)));
     } catch (const AppError &e) {

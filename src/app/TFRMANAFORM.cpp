@@ -1,5 +1,6 @@
 #include "TFRMANAFORM.h"
 
+#include "BackupActions.h"
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
@@ -111,8 +112,15 @@ void TFRMANAFORM::buildBar()
     dxBarButton1->setToolTip(dxBarButton1->text());
     dxBarButton2 = pm_ayarlar->addAction(QStringLiteral("Şirketim"));
     dxBarButton2->setToolTip(dxBarButton2->text());
+    pm_ayarlar->addSeparator();
+    dxBarButton3 = pm_ayarlar->addAction(QStringLiteral("Yedekle"));
+    dxBarButton3->setToolTip(QStringLiteral("Firmanın veri tabanını şimdi yedekler"));
+    dxBarButton4 = pm_ayarlar->addAction(QStringLiteral("Yedekten Geri Yükle…"));
+    dxBarButton4->setToolTip(QStringLiteral("Firmanın veri tabanını seçilen bir yedekten geri yükler"));
     ErrorGuard::connect(dxBarButton1, &QAction::triggered, this, [this] { dxBarButton1Click(); });
     ErrorGuard::connect(dxBarButton2, &QAction::triggered, this, [this] { dxBarButton2Click(); });
+    ErrorGuard::connect(dxBarButton3, &QAction::triggered, this, [this] { dxBarButton3Click(); });
+    ErrorGuard::connect(dxBarButton4, &QAction::triggered, this, [this] { dxBarButton4Click(); });
 
     dxBarLargeButton9 = largeButton(dxBarManager1Bar1, QStringLiteral("Ayarlar"), Pictures::BarIcon::Settings);
     dxBarLargeButton9->setObjectName(QStringLiteral("dxBarLargeButton9"));
@@ -199,6 +207,16 @@ void TFRMANAFORM::dxBarLargeButton1Click()
 void TFRMANAFORM::dxBarButton2Click()
 {
     WindowOpener::openModal(Frm_Firma_Tanimlari);
+}
+
+void TFRMANAFORM::dxBarButton3Click()
+{
+    BackupActions::backUpNow(this);
+}
+
+void TFRMANAFORM::dxBarButton4Click()
+{
+    BackupActions::restoreFromBackup(this);
 }
 
 void TFRMANAFORM::dxBarLargeButton3Click()

@@ -31,9 +31,13 @@ public:
     QMenu *pm_ayarlar;
     QAction *dxBarButton1;          // "Kullanıcı Tanımları"
     QAction *dxBarButton2;          // "Şirketim"
+    QAction *dxBarButton3;          // "Yedekle"
+    QAction *dxBarButton4;          // "Yedekten Geri Yükle…"
 
     void dxBarButton1Click();
     void dxBarButton2Click();
+    void dxBarButton3Click();
+    void dxBarButton4Click();
     void dxBarLargeButton1Click();
     void dxBarLargeButton3Click();
     void dxBarLargeButton9Click();

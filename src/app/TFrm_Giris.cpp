@@ -1,5 +1,6 @@
 #include "TFrm_Giris.h"
 
+#include "DailyBackup.h"
 #include "DataError.h"
 #include "DatabaseSettings.h"
 #include "DataSet.h"
@@ -244,6 +245,7 @@ void TFrm_Giris::openCatalogue()
     const QString settingsPath = databaseSettingsPath();
     const DatabaseSettings settings = readRequiredDatabaseSettings(settingsPath);
     Session::setDatabaseFolder(settings.folder);
+    Session::setDatabaseSettings(settings);
     Frm_DataModule_Firma->applySettings(settings);
     Frm_DataModule->applySettings(settings);
     try {
@@ -300,8 +302,15 @@ void TFrm_Giris::logIn()
         own.commit();
     }
 
-    Frm_DataModule->connectLedger(Session::databaseFolder(), companies.field(QStringLiteral("DATA_YOL")).asString());
+    const Session::Company company{static_cast<int>(companies.field(QStringLiteral("ID")).asInteger()),
+                                   companies.field(QStringLiteral("FIRMA_KODU")).asString(),
+                                   companies.field(QStringLiteral("DATA_YOL")).asString()};
+    Frm_DataModule->connectLedger(Session::databaseFolder(), company.ledgerName);
+    Session::setCompany(company);
     WindowOpener::openModeless(FRMANAFORM);
+    // The main window is up before the backup starts: it never waits on it.
+    DailyBackup::startIfDue(FRMANAFORM, Session::databaseFolder(), Session::databaseSettings(), company,
+                            QDateTime::currentDateTime());
 
     // The ledger is open and the main window shown: a failure to remember the login must
     // not keep the login window up, so it is reported and the login goes on.

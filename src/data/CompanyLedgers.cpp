@@ -119,7 +119,112 @@ QString createOnServer(const QString &folder, const DatabaseSettings &settings, 
     return name;
 }
 
+// A restored ledger must be one of this program's (a gbak file of any other database
+// restores just as well) and of a schema version it reads; an older one is brought up to
+// date here, before the company is pointed at it.
+void checkRestoredLedger(const QString &ledger, const DatabaseSettings &settings)
+{
+    Connection connection(QStringLiteral("GeriYukleme"));
+    try {
+        connectTo(connection, ledger, settings);
+    } catch (const DbError &error) {
+        throw DataError(QStringLiteral("Geri yüklenen veri tabanı açılamadı: %1").arg(ledger), error.details());
+    }
+    Transaction transaction(connection, QStringLiteral("GeriYuklemeDenetimi"));
+    Query query(QStringLiteral("GeriYuklemeDenetimi"), transaction);
+    query.setSql({QStringLiteral("select count(*) from RDB$RELATIONS"),
+                  QStringLiteral("where RDB$RELATION_NAME in ('TBL_HARCAMA', 'TBL_TAHSILAT', 'TANIMLAR')"),
+                  QStringLiteral("and coalesce(RDB$SYSTEM_FLAG, 0) = 0")});
+    query.execQuery();
+    const bool ledgerTables = query.field(0).asInteger() == 3;
+    query.close();
+    transaction.commit();
+    if (!ledgerTables)
+        throw DataError(QStringLiteral("Seçilen yedek bu programın bir firma veri tabanı değil."));
+    LedgerSchema::bringUpToDate(connection, QStringLiteral("Geri yüklenen yedek"));
+    connection.disconnect();
+}
+
+void setCompanyLedger(Connection &catalogue, int companyId, const QString &baseName)
+{
+    Transaction transaction(catalogue, QStringLiteral("VeriYolu"));
+    Query update(QStringLiteral("VeriYolu"), transaction);
+    update.setSql({QStringLiteral("update FIRMA_TANIM set DATA_YOL = :DATA_YOL where ID = :ID")});
+    update.setParam(QStringLiteral("DATA_YOL"), baseName);
+    update.setParam(QStringLiteral("ID"), companyId);
+    update.execQuery();
+    transaction.commit();
+}
+
 } // namespace
+
+QString restoreBackup(const QString &folder, const DatabaseSettings &settings, const QString &backupFile,
+                      const QDateTime &now)
+{
+    requireFolder(folder);
+    const bool onServer = DatabaseFiles::isServerPath(folder);
+    if (!onServer && !QFileInfo(backupFile).isFile())
+        throw DataError(QStringLiteral("Yedek dosyası bulunamadı: %1").arg(QDir::toNativeSeparators(backupFile)));
+    const QString name = onServer ? DatabaseFiles::newLedgerName(now, [&](const QString &candidate) {
+        return existsOnServer(DatabaseFiles::ledgerFile(folder, candidate), settings);
+    })
+                                  : DatabaseFiles::newLedgerName(folder, now);
+    const QString ledger = DatabaseFiles::ledgerFile(folder, name);
+    const DatabaseFiles::ServerPath ledgerPath = DatabaseFiles::splitServerPath(ledger);
+    // A backup on the server is named as the server sees it; "host:" in front is allowed.
+    const DatabaseFiles::ServerPath backupPath = DatabaseFiles::splitServerPath(backupFile);
+    const QString backupOnEngine = backupPath.server.isEmpty() ? backupFile : backupPath.path;
+    const auto removeRestored = [&] {
+        try {
+            remove(folder, settings, name);
+        } catch (const AppError &) {
+            // The first error is the one to tell.
+        }
+    };
+    try {
+        ServiceManager services(ledgerPath.server, settings.user, settings.password, settings.hasPassword);
+        services.restoreFromFile(backupOnEngine, onServer ? ledgerPath.path : ledger);
+    } catch (const DbError &error) {
+        removeRestored();
+        throw DataError(QStringLiteral("Yedek geri yüklenemedi: %1").arg(QDir::toNativeSeparators(backupFile)), error.details());
+    }
+    try {
+        checkRestoredLedger(ledger, settings);
+    } catch (const AppError &) {
+        removeRestored();
+        throw;
+    }
+    if (!onServer)
+        QFile::setPermissions(ledger, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    return name;
+}
+
+QString switchLedger(Connection &catalogue, int companyId, const QString &folder, const DatabaseSettings &settings,
+                     const QString &oldBaseName, const QString &newBaseName, const QDateTime &now)
+{
+    requireFolder(folder);
+    if (inUse(folder, settings, oldBaseName))
+        throw DataError(QStringLiteral("Firmanın veri tabanı başka bir programda ya da kullanıcıda açık; "
+                                       "yedeğe geçmeden önce onu kapatın: %1")
+                            .arg(DatabaseFiles::ledgerFile(folder, oldBaseName)));
+    setCompanyLedger(catalogue, companyId, newBaseName);
+    if (DatabaseFiles::isServerPath(folder))
+        return oldBaseName;
+    const QString oldFile = DatabaseFiles::ledgerFile(folder, oldBaseName);
+    if (!QFileInfo::exists(oldFile))
+        return {};
+    const QFileInfo info(oldFile);
+    const QString stem = oldBaseName + QStringLiteral("_eski_") + now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString kept = stem;
+    for (int n = 2; QFileInfo::exists(info.dir().filePath(kept + u'.' + info.suffix())); ++n)
+        kept = QStringLiteral("%1_%2").arg(stem).arg(n);
+    if (!QFile::rename(oldFile, info.dir().filePath(kept + u'.' + info.suffix()))) {
+        // Back to the old ledger, which is still where the catalogue said.
+        setCompanyLedger(catalogue, companyId, oldBaseName);
+        throw DataError(QStringLiteral("Firmanın eski veri tabanı dosyası yeniden adlandırılamadı: %1").arg(oldFile));
+    }
+    return kept;
+}
 
 QString create(const QString &folder, const DatabaseSettings &settings, const QDateTime &now)
 {

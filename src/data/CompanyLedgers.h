@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+class Connection;
+
 struct DatabaseSettings;
 
 // A company's ledger database, made when the company is added and removed with it. In a
@@ -26,6 +28,24 @@ bool inUse(const QString &folder, const DatabaseSettings &settings, const QStrin
 // Removes the ledger; one that does not exist is nothing to remove. Throws DataError when
 // it cannot be removed.
 void remove(const QString &folder, const DatabaseSettings &settings, const QString &baseName);
+
+// Restores a backup (a file on the engine's side: this computer, or the server's disk for a
+// server folder) into a new ledger named after the moment, never over an existing one,
+// and checks it: it must open, be a ledger of this program and be of a schema version
+// this program reads (an older one is brought up to date). Returns the new base name.
+// Throws DataError naming the cause; when it fails nothing is left behind.
+QString restoreBackup(const QString &folder, const DatabaseSettings &settings, const QString &backupFile,
+                      const QDateTime &now);
+
+// Points the company (its catalogue row, by ID) at another ledger and keeps the one it
+// leaves: in a local folder that file is renamed with the moment as a suffix
+// ("<name>_eski_20261213_091500.FDB"), never replaced or deleted; on a server it stays as
+// it is. The caller has closed its own connections to the old ledger; while another
+// program or user has it open nothing changes (DataError). The catalogue is changed
+// first, so an interruption leaves the old file under its old name. Returns the base name
+// the old ledger is kept under.
+QString switchLedger(Connection &catalogue, int companyId, const QString &folder, const DatabaseSettings &settings,
+                     const QString &oldBaseName, const QString &newBaseName, const QDateTime &now);
 
 // Whether two database names reach the same database (a local file may be written in
 // more than one way).

@@ -2,6 +2,8 @@
 
 #include "FbApi.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 using namespace Firebird;
@@ -77,6 +79,7 @@ struct Answer
     QByteArray data;          // isc_info_svc_to_eof or isc_info_svc_line
     int stdinWanted = 0;      // isc_info_svc_stdin: bytes the service asks for
     bool more = false;        // truncated, timed out or not ready: ask again
+    bool running = false;     // isc_info_svc_running: the service's thread has not ended
 };
 
 Answer parse(const QByteArray &answer)
@@ -97,6 +100,10 @@ Answer parse(const QByteArray &answer)
         }
         case isc_info_svc_stdin:
             parsed.stdinWanted = readInteger(answer, at, 4);
+            at += 4;
+            break;
+        case isc_info_svc_running:
+            parsed.running = readInteger(answer, at, 4) != 0;
             at += 4;
             break;
         case isc_info_truncated:
@@ -132,7 +139,8 @@ ServiceManager::ServiceManager(const QString &server, const QString &user, const
     // Folder names may hold Turkish letters: paths travel as UTF-8.
     spb.tag(isc_spb_utf8_filename);
     const QByteArray attach = spb.bytes();
-    const QByteArray name = (server + QStringLiteral(":service_mgr")).toUtf8();
+    const QByteArray name =
+        (server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr")).toUtf8();
     FbApi::Status st;
     m_service = FbApi::attach([&] {
         return FbApi::provider()->attachServiceManager(&st, name.constData(), static_cast<unsigned>(attach.size()),
@@ -220,4 +228,51 @@ void ServiceManager::restore(const QByteArray &backup, const QString &databasePa
         if (answer.data.isEmpty() && wanted == 0 && !answer.more)
             return;
     }
+}
+
+void ServiceManager::waitForEnd()
+{
+    const QByteArray send = pollItems() + char(isc_info_end);
+    const QByteArray receive(1, char(isc_info_svc_to_eof));
+    for (;;) {
+        const Answer answer = parse(query(send, receive));
+        if (answer.data.isEmpty() && !answer.more)
+            break;
+    }
+    // The output ends a moment before the service's thread does, and that thread still
+    // runs a little after it reports that it no longer does. An embedded engine unloaded
+    // under it (the process ending right after a backup, as harcama-setup does) crashes in
+    // it: measured on Firebird 3.0.11, about one run in ten of "gbak -se service_mgr" and
+    // of ours. Waiting for the report and a tenth of a second more left none in a hundred.
+    const QByteArray running(1, char(isc_info_svc_running));
+    while (parse(query(QByteArray(1, char(isc_info_end)), running)).running)
+        QThread::msleep(5);
+    QThread::msleep(100);
+}
+
+void ServiceManager::backupToFile(const QString &databasePath, const QString &backupPath)
+{
+    // Verbose: without output to read, the end of the output comes before the service has
+    // let go of the database, and an embedded engine shut down in that moment (the program
+    // ending) crashes in the service's thread. The lines are read and dropped.
+    start(Spb(IXpbBuilder::SPB_START)
+              .tag(isc_action_svc_backup)
+              .text(isc_spb_dbname, databasePath)
+              .text(isc_spb_bkp_file, backupPath)
+              .tag(isc_spb_verbose)
+              .bytes());
+    waitForEnd();
+}
+
+void ServiceManager::restoreFromFile(const QString &backupPath, const QString &databasePath)
+{
+    start(Spb(IXpbBuilder::SPB_START)
+              .tag(isc_action_svc_restore)
+              .text(isc_spb_bkp_file, backupPath)
+              .text(isc_spb_dbname, databasePath)
+              .number(isc_spb_options, isc_spb_res_create)
+              // Read to its end for the same reason as the backup's.
+              .tag(isc_spb_verbose)
+              .bytes());
+    waitForEnd();
 }

@@ -26,6 +26,10 @@ DatabaseSettings settingsFrom(const IniFile &ini)
     // Firebird has no empty passwords, so an empty value means "none given".
     settings.password = ini.value(kConnectionSection, kPasswordKey);
     settings.hasPassword = !settings.password.isEmpty();
+    bool ok = false;
+    const int kept = ini.value(QStringLiteral("YEDEK"), QStringLiteral("Adet")).trimmed().toInt(&ok);
+    if (ok && kept > 0)
+        settings.backupsKept = kept;
     return settings;
 }
 

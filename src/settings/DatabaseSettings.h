@@ -14,12 +14,16 @@
 //                                       the client library then uses ISC_PASSWORD
 //                                       from the environment, and the embedded
 //                                       engine checks none
+//   [YEDEK]
+//   Adet=<number>                       how many backups of each company are kept;
+//                                       14 when missing or not a positive number
 struct DatabaseSettings
 {
     QString folder;
     QString user;
     QString password;
     bool hasPassword = false;
+    int backupsKept = 14;
 };
 
 DatabaseSettings readDatabaseSettings(const QString &iniPath);

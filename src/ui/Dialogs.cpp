@@ -105,3 +105,13 @@ QString WidgetDialogs::saveFileName(QWidget *parent, const SaveRequest &request)
         return {};
     return dialog.selectedFiles().constFirst();
 }
+
+QString WidgetDialogs::openFileName(QWidget *parent, const OpenRequest &request)
+{
+    QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}

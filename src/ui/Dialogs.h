@@ -32,12 +32,20 @@ public:
         QString defaultSuffix;
     };
 
+    struct OpenRequest {
+        QString caption;
+        QString folder;
+        QString filter;
+    };
+
     virtual ~Dialogs() = default;
 
     // Shows the message and returns the button the user pressed.
     virtual Button message(QWidget *parent, const Message &message) = 0;
     // Returns the chosen file name, empty when the user cancelled.
     virtual QString saveFileName(QWidget *parent, const SaveRequest &request) = 0;
+    // Returns the chosen existing file, empty when the user cancelled.
+    virtual QString openFileName(QWidget *parent, const OpenRequest &request) = 0;
 
     // The implementation in use: the real boxes unless a test installed another.
     static Dialogs &current();
@@ -67,4 +75,5 @@ class WidgetDialogs : public Dialogs
 public:
     Button message(QWidget *parent, const Message &message) override;
     QString saveFileName(QWidget *parent, const SaveRequest &request) override;
+    QString openFileName(QWidget *parent, const OpenRequest &request) override;
 };

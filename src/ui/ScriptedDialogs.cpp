@@ -21,6 +21,11 @@ void ScriptedDialogs::saveAs(const QString &fileName)
     m_fileNames.enqueue(fileName);
 }
 
+void ScriptedDialogs::openAs(const QString &fileName)
+{
+    m_openNames.enqueue(fileName);
+}
+
 Dialogs::Button ScriptedDialogs::message(QWidget *, const Message &message)
 {
     m_shown.append(message);
@@ -37,4 +42,10 @@ QString ScriptedDialogs::saveFileName(QWidget *, const SaveRequest &request)
 {
     m_saveRequests.append(request);
     return m_fileNames.isEmpty() ? QString() : m_fileNames.dequeue();
+}
+
+QString ScriptedDialogs::openFileName(QWidget *, const OpenRequest &request)
+{
+    m_openRequests.append(request);
+    return m_openNames.isEmpty() ? QString() : m_openNames.dequeue();
 }

@@ -20,19 +20,25 @@ public:
     void answer(Button button);
     // The next save dialog returns this name (empty: cancelled).
     void saveAs(const QString &fileName);
+    // The next open dialog returns this name (empty: cancelled).
+    void openAs(const QString &fileName);
 
     Button message(QWidget *parent, const Message &message) override;
     QString saveFileName(QWidget *parent, const SaveRequest &request) override;
+    QString openFileName(QWidget *parent, const OpenRequest &request) override;
 
     const QList<Message> &shown() const { return m_shown; }
     const QList<SaveRequest> &saveRequests() const { return m_saveRequests; }
+    const QList<OpenRequest> &openRequests() const { return m_openRequests; }
     // The last box shown; an empty message when none was.
     Message last() const { return m_shown.isEmpty() ? Message{} : m_shown.constLast(); }
-    void clear() { m_shown.clear(); m_saveRequests.clear(); }
+    void clear() { m_shown.clear(); m_saveRequests.clear(); m_openRequests.clear(); }
 
 private:
     QQueue<Button> m_answers;
     QQueue<QString> m_fileNames;
     QList<Message> m_shown;
     QList<SaveRequest> m_saveRequests;
+    QQueue<QString> m_openNames;
+    QList<OpenRequest> m_openRequests;
 };

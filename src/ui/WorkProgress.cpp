@@ -19,9 +19,11 @@ ScriptState *g_script = nullptr;
 
 } // namespace
 
-WorkProgress::WorkProgress(QWidget *window, const QString &label)
+WorkProgress::WorkProgress(QWidget *window, const QString &label, bool cancellable)
     : m_dialog(std::make_unique<QProgressDialog>(label, QStringLiteral("İptal"), 0, Steps, window))
 {
+    if (!cancellable)
+        m_dialog->setCancelButton(nullptr);
     m_dialog->setWindowTitle(Dialogs::programTitle());
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setMinimumDuration(ShowAfterMs);
@@ -40,6 +42,19 @@ bool WorkProgress::advance(qint64 done, qint64 total)
     // A modal progress dialog takes the user's clicks (on "İptal") while it is given a value.
     if (value != m_dialog->value())
         m_dialog->setValue(value);
+    if (g_script) {
+        ++g_script->advances;
+        g_script->step(*m_dialog);
+    }
+    return !m_dialog->wasCanceled();
+}
+
+bool WorkProgress::pulse()
+{
+    if (m_dialog->maximum() != 0)
+        m_dialog->setRange(0, 0);
+    // A busy bar moves only when it is given a value.
+    m_dialog->setValue(0);
     if (g_script) {
         ++g_script->advances;
         g_script->step(*m_dialog);

@@ -15,13 +15,16 @@ class QWidget;
 class WorkProgress
 {
 public:
-    WorkProgress(QWidget *window, const QString &label);
+    // Work that cannot be stopped half-way (a backup the engine is writing) gets no "İptal".
+    WorkProgress(QWidget *window, const QString &label, bool cancellable = true);
     ~WorkProgress();
     WorkProgress(const WorkProgress &) = delete;
     WorkProgress &operator=(const WorkProgress &) = delete;
 
     // Shows how far the work is; false once the user has pressed "İptal".
     bool advance(qint64 done, qint64 total);
+    // For work whose end cannot be foreseen: a bar that only shows that work goes on.
+    bool pulse();
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;

@@ -1,9 +1,11 @@
 // harcama-setup: the folder it makes, what it refuses, and its command line.
 
 #include "AppError.h"
+#include "Connection.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
 #include "DatabaseSetup.h"
+#include "LedgerBackup.h"
 #include "PasswordHash.h"
 #include "TestDatabase.h"
 
@@ -373,4 +375,69 @@ TEST(SetupTool, InterruptRemovesWhatTheRunMade)
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_TRUE(err.endsWith(QStringLiteral("Kurulum durduruldu; bu çalıştırmada oluşturulan dosyalar silindi.\n"))) << err.toStdString();
     EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+// --backup and --restore: the company's backup into the folder's "Yedek", pruned to the
+// [YEDEK] Adet of the settings file given; the restore switches the company to a new
+// ledger made from the backup and keeps the old file under another name.
+TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
+{
+    TestDatabase db;
+    execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (1, 'Nakit')");
+    QTemporaryDir settings;
+    const QString ini = settings.filePath(QStringLiteral("Db_Ayar.ini"));
+    writeFile(ini, QStringLiteral("[DB_YOL]\nVeri Tabani Yol=%1\n[YEDEK]\nAdet=1\n").arg(db.folder()).toUtf8());
+
+    const ToolRun first = setupTool({"--backup", "--folder", db.folder()});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.startsWith("Yedek alındı: ")) << first.out.toStdString();
+    const QStringList backups = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO"));
+    ASSERT_EQ(backups.size(), 1);
+    const ToolRun pruned = setupTool({"--backup", "--ini", ini});
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err.toStdString();
+    EXPECT_TRUE(pruned.out.contains(QStringLiteral("Eski yedek silindi: ") + QDir::toNativeSeparators(backups[0])))
+        << pruned.out.toStdString();
+    const QStringList kept = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO"));
+    ASSERT_EQ(kept.size(), 1);
+
+    execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (2, 'Sonradan')");
+    {
+        // The program (here: this process's engine) has the ledger open: the tool neither
+        // backs it up nor switches away from it, and leaves no file behind.
+        Connection program(QStringLiteral("program"));
+        program.setDatabaseName(db.ledgerFile());
+        program.connect();
+        for (const QStringList &args : {QStringList{"--backup", "--folder", db.folder()}, QStringList{"--restore", kept[0], "--folder", db.folder()}}) {
+            const ToolRun busy = setupTool(args);
+            EXPECT_EQ(busy.exitCode, 1) << args.first().toStdString();
+            EXPECT_TRUE(busy.err.contains("başka bir programda")) << busy.err.toStdString();
+        }
+        EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")), kept);
+        EXPECT_EQ(QDir(db.folder()).entryList({"*.FDB"}, QDir::Files).size(), 2);
+        program.disconnect();
+    }
+    const ToolRun unknown = setupTool({"--restore", kept[0], "--folder", db.folder(), "--company", "YOK"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.startsWith("Hata: Firma bulunamadı: YOK")) << unknown.err.toStdString();
+
+    const QString oldLedger = db.ledgerFile();
+    const ToolRun restore = setupTool({"--restore", kept[0], "--folder", db.folder()});
+    ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    EXPECT_TRUE(restore.out.contains("Eski veri tabanı dosyası saklandı: ")) << restore.out.toStdString();
+    const QString restored = scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString();
+    ASSERT_NE(restored, db.ledgerName());
+    const QString restoredFile = DatabaseFiles::ledgerFile(db.folder(), restored);
+    EXPECT_EQ(scalar(restoredFile, "select count(*) from TBL_ODEME_ARACI").toInt(), 1);
+    EXPECT_EQ(scalar(restoredFile, "select count(*) from TBL_ODEME_ARACI where ID = 1").toInt(), 1);
+    EXPECT_FALSE(QFileInfo::exists(oldLedger));
+    const QStringList old = QDir(db.folder()).entryList({db.ledgerName() + QStringLiteral("_eski_*")}, QDir::Files);
+    ASSERT_EQ(old.size(), 1);
+    EXPECT_EQ(scalar(QDir(db.folder()).filePath(old[0]), "select count(*) from TBL_ODEME_ARACI").toInt(), 2);
+
+    for (const QStringList &args : {QStringList{"--backup"}, QStringList{"--backup", "--restore", kept[0], "--folder", db.folder()},
+                                    QStringList{"--backup", "--folder", db.folder(), "--user", "u"}}) {
+        const ToolRun wrong = setupTool(args);
+        EXPECT_EQ(wrong.exitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(wrong.err.startsWith("Hata: ")) << wrong.err.toStdString();
+    }
 }

@@ -1,9 +1,13 @@
 // harcama-setup: makes a ready database folder for Nurv Harcama.
 //   harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD]
 //                 [--demo-rows SAYI] [--ini DOSYA]
+//   harcama-setup --backup | --restore YEDEK  (--folder KLASÖR | --ini DOSYA) [--company KOD]
 
 #include "AppError.h"
+#include "BackupCommands.h"
+#include "DatabaseFiles.h"
 #include "DatabaseSetup.h"
+#include "LedgerBackup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,7 +30,8 @@
 namespace {
 
 const QString Usage = QStringLiteral(
-    "Kullanım: harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD] [--demo-rows SAYI] [--ini DOSYA]");
+    "Kullanım: harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD] [--demo-rows SAYI] [--ini DOSYA]\n"
+    "          harcama-setup --backup | --restore YEDEK  (--folder KLASÖR | --ini DOSYA) [--company KOD]");
 
 QString helpText()
 {
@@ -53,6 +58,20 @@ Seçenekler:
                      için ~/.config/NurvHarcama/Ayarlar/Db_Ayar.ini, derlendiği
                      klasörden çalışan program için yanındaki Ayarlar/Db_Ayar.ini.
                      Var olan bir dosyada yalnızca klasör satırı değişir.
+
+Yedekler:
+  --backup           Firmanın veri tabanını şimdi yedekler (Firebird'ün gbak
+                     biçiminde, veri tabanı klasöründeki Yedek klasörüne; sunucudaki
+                     bir klasörde sunucunun diskine) ve firmanın en eski yedeklerini
+                     Db_Ayar.ini'deki [YEDEK] Adet sayısı (verilmezse 14) aşıldığında
+                     siler. Başka firmaların yedeklerine dokunmaz.
+  --restore YEDEK    Yedeği yeni bir veri tabanı dosyasına geri yükler, denetler ve
+                     firmayı ona geçirir. Eski veri tabanı dosyası silinmez; adının
+                     sonuna tarih eklenerek saklanır. Veri tabanı başka bir programda
+                     açıkken yapılmaz.
+  Bu iki işlemde klasör --folder ile ya da okunacak bir Db_Ayar.ini ile (--ini;
+  kullanıcı ve şifre de oradan alınır) verilir; firma --company ile (verilmezse DEMO).
+
   -h, --help         Bu yardımı gösterir.
   -v, --version      Sürümü gösterir.
 
@@ -60,8 +79,8 @@ Seçenekler:
   harcama-setup --folder ~/NurvVeri --user muhasebe --demo-rows 1000 \
                 --ini ~/.config/NurvHarcama/Ayarlar/Db_Ayar.ini
 
-Çıkış kodu: 0 kurulum tamam, 1 kurulum yapılamadı ya da durduruldu,
-2 komut satırında hata.
+Çıkış kodu: 0 kurulum (ya da yedekleme, geri yükleme) tamam, 1 yapılamadı ya da
+durduruldu, 2 komut satırında hata.
 )")
         .arg(SetupLimits::UserNameLength)
         .arg(SetupLimits::CompanyCodeLength)
@@ -124,6 +143,61 @@ private:
     int m_percent = -1;
 };
 
+void printError(QTextStream &err, const AppError &e)
+{
+    err << "Hata: " << e.message() << "\n";
+    if (!e.details().isEmpty())
+        err << "Teknik ayrıntı: " << e.details() << "\n";
+}
+
+QString shownPath(const QString &path)
+{
+    return DatabaseFiles::isServerPath(path) ? path : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// --backup and --restore: the settings are Db_Ayar.ini's when --ini is given (the folder,
+// the connection's user and password, how many backups to keep), the folder --folder's
+// when that is given.
+int runBackupCommand(const QString &folder, const QString &iniPath, const QString &company, const QString &restoreFile,
+                     QTextStream &out, QTextStream &err)
+{
+    DatabaseSettings settings;
+    if (!iniPath.isEmpty()) {
+        try {
+            settings = readRequiredDatabaseSettings(iniPath);
+        } catch (const AppError &e) {
+            printError(err, e);
+            return 1;
+        }
+    }
+    if (!folder.isEmpty())
+        settings.folder = folder;
+    if (settings.user.isEmpty())
+        settings.user = QStringLiteral("SYSDBA");
+    const QDateTime now = QDateTime::currentDateTime();
+    try {
+        if (restoreFile.isEmpty()) {
+            const QStringList before = LedgerBackup::backups(settings.folder, company);
+            const QString file = BackupCommands::backUp(settings, company, now);
+            out << "Yedek alındı: " << shownPath(file) << "\n";
+            for (const QString &old : before)
+                if (!QFileInfo::exists(old))
+                    out << "Eski yedek silindi: " << shownPath(old) << "\n";
+            return 0;
+        }
+        const BackupCommands::Restored restored = BackupCommands::restore(settings, company, restoreFile, now);
+        out << "Yedek geri yüklendi. " << company << " firmasının veri tabanı artık: "
+            << shownPath(DatabaseFiles::ledgerFile(settings.folder, restored.ledgerName)) << "\n";
+        if (!restored.keptName.isEmpty())
+            out << "Eski veri tabanı dosyası saklandı: "
+                << shownPath(DatabaseFiles::ledgerFile(settings.folder, restored.keptName)) << "\n";
+        return 0;
+    } catch (const AppError &e) {
+        printError(err, e);
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -147,8 +221,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption company(QStringLiteral("company"), QString(), QStringLiteral("KOD"));
     const QCommandLineOption demoRows(QStringLiteral("demo-rows"), QString(), QStringLiteral("SAYI"));
     const QCommandLineOption ini(QStringLiteral("ini"), QString(), QStringLiteral("DOSYA"));
-    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini};
-    parser.addOptions({help, version});
+    const QCommandLineOption backup(QStringLiteral("backup"), QString());
+    const QCommandLineOption restore(QStringLiteral("restore"), QString(), QStringLiteral("YEDEK"));
+    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore};
+    parser.addOptions({help, version, backup});
     parser.addOptions(withValue);
 
     const QStringList arguments = QCoreApplication::arguments();
@@ -175,12 +251,26 @@ int main(int argc, char *argv[])
     for (const QCommandLineOption &option : withValue)
         if (parser.values(option).size() > 1)
             return usageError(QStringLiteral("--%1 seçeneği birden çok kez verildi.").arg(option.names().first()));
+    if (parser.isSet(ini) && parser.value(ini).trimmed().isEmpty())
+        return usageError(QStringLiteral("Ayar dosyasının yolu boş (--ini)."));
+    if (parser.isSet(backup) || parser.isSet(restore)) {
+        if (parser.isSet(backup) && parser.isSet(restore))
+            return usageError(QStringLiteral("--backup ile --restore birlikte verilemez."));
+        for (const QCommandLineOption &option : {user, password, demoRows})
+            if (parser.isSet(option))
+                return usageError(QStringLiteral("--%1 seçeneği yedekleme ve geri yüklemede kullanılmaz.").arg(option.names().first()));
+        if (!parser.isSet(folder) && !parser.isSet(ini))
+            return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder ya da --ini)."));
+        if (parser.isSet(restore) && parser.value(restore).trimmed().isEmpty())
+            return usageError(QStringLiteral("Geri yüklenecek yedek dosyası boş (--restore)."));
+        return runBackupCommand(parser.value(folder), parser.value(ini),
+                                parser.isSet(company) ? parser.value(company) : QStringLiteral("DEMO"), parser.value(restore),
+                                out, err);
+    }
     if (!parser.isSet(folder))
         return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder)."));
     if (!parser.isSet(user))
         return usageError(QStringLiteral("İlk kullanıcının adı verilmedi (--user)."));
-    if (parser.isSet(ini) && parser.value(ini).trimmed().isEmpty())
-        return usageError(QStringLiteral("Ayar dosyasının yolu boş (--ini)."));
 
     SetupOptions options;
     options.folder = parser.value(folder);

@@ -59,6 +59,10 @@ public:
     {
         return m_record.saveFileName(parent, request);
     }
+    QString openFileName(QWidget *parent, const OpenRequest &request) override
+    {
+        return m_record.openFileName(parent, request);
+    }
 
 private:
     RecordedErrors &m_record;

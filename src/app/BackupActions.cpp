@@ -1,0 +1,129 @@
+#include "BackupActions.h"
+
+#include "BackgroundWork.h"
+#include "CompanyLedgers.h"
+#include "DataError.h"
+#include "DatabaseFiles.h"
+#include "Dialogs.h"
+#include "LedgerBackup.h"
+#include "Session.h"
+#include "TFrm_DataModule.h"
+#include "TFrm_DataModule_Firma.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace BackupActions {
+namespace {
+
+void requireCompany()
+{
+    if (Session::company().ledgerName.isEmpty())
+        throw DataError(QStringLiteral("Yedekleme için önce bir firmaya giriş yapılmalı."));
+}
+
+// The day's automatic backup may still be running; what follows must not overlap it.
+void waitForBackgroundBackups(QWidget *window)
+{
+    for (BackgroundWork *work : window->findChildren<BackgroundWork *>())
+        work->wait();
+}
+
+QString shown(const QString &file)
+{
+    return DatabaseFiles::isServerPath(file) ? file : QDir::toNativeSeparators(file);
+}
+
+} // namespace
+
+void backUpNow(QWidget *window)
+{
+    requireCompany();
+    waitForBackgroundBackups(window);
+    const QString folder = Session::databaseFolder();
+    const DatabaseSettings settings = Session::databaseSettings();
+    const Session::Company company = Session::company();
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 ledgerSize = DatabaseFiles::isServerPath(folder)
+                                  ? 0
+                                  : QFileInfo(DatabaseFiles::ledgerFile(folder, company.ledgerName)).size();
+    QString file;
+    runWithProgress(
+        window, QStringLiteral("Firmanın veri tabanı yedekleniyor..."),
+        [&] {
+            file = LedgerBackup::backUp(folder, settings, company.code, company.ledgerName, now);
+            LedgerBackup::prune(folder, company.code, settings.backupsKept);
+        },
+        ledgerSize > 0 ? std::function([&] {
+            // A backup is smaller than its database: the bar stops short of the end
+            // until the work has ended.
+            return std::pair<qint64, qint64>(std::min(LedgerBackup::bytesBeingWritten(folder, company.code), ledgerSize * 9 / 10),
+                                             ledgerSize);
+        })
+                       : std::function<std::pair<qint64, qint64>()>());
+    Dialogs::inform(window, QStringLiteral("Firmanın veri tabanı yedeklendi:\n%1").arg(shown(file)), QStringLiteral("Bilgi"),
+                    Dialogs::Icon::Information);
+}
+
+void restoreFromBackup(QWidget *window)
+{
+    requireCompany();
+    waitForBackgroundBackups(window);
+    const QString folder = Session::databaseFolder();
+    const DatabaseSettings settings = Session::databaseSettings();
+    const Session::Company company = Session::company();
+
+    Dialogs::OpenRequest request;
+    request.caption = QStringLiteral("Geri Yüklenecek Yedeği Seçin");
+    request.folder = DatabaseFiles::isServerPath(folder) ? QString() : LedgerBackup::folder(folder);
+    request.filter = QStringLiteral("Firebird Yedeği (*.fbk);;Tüm Dosyalar (*)");
+    const QString backup = Dialogs::current().openFileName(window, request);
+    if (backup.isEmpty())
+        return;
+
+    QString restored;
+    runWithProgress(window, QStringLiteral("Yedek geri yükleniyor..."), [&] {
+        restored = CompanyLedgers::restoreBackup(folder, settings, backup, QDateTime::currentDateTime());
+    });
+    const QString restoredFile = DatabaseFiles::ledgerFile(folder, restored);
+    const QString question =
+        QStringLiteral("Yedek yeni bir veri tabanı dosyasına geri yüklendi ve denetlendi:\n%1\n\n"
+                       "%2 firması bu veri tabanına geçirilsin mi? Şimdiki veri tabanı dosyası silinmez; "
+                       "adının sonuna tarih eklenerek saklanır.")
+            .arg(shown(restoredFile), company.code);
+    if (Dialogs::ask(window, question, QStringLiteral("Onay"), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
+        != Dialogs::Yes) {
+        CompanyLedgers::remove(folder, settings, restored);
+        return;
+    }
+
+    // The running ledger is closed before its file is renamed, and the company's ledger is
+    // open again afterwards whichever way the switch goes.
+    Frm_DataModule->Database.disconnect();
+    QString kept;
+    try {
+        kept = CompanyLedgers::switchLedger(Frm_DataModule_Firma->IBDatabase, company.id, folder, settings,
+                                            company.ledgerName, restored, QDateTime::currentDateTime());
+    } catch (const AppError &) {
+        Frm_DataModule->connectLedger(folder, company.ledgerName);
+        try {
+            CompanyLedgers::remove(folder, settings, restored);
+        } catch (const AppError &) {
+            // The switch's own error is the one to tell.
+        }
+        throw;
+    }
+    Session::Company switched = company;
+    switched.ledgerName = restored;
+    Session::setCompany(switched);
+    Frm_DataModule->connectLedger(folder, restored);
+    Dialogs::inform(window,
+                    QStringLiteral("%1 firması yedekten geri yüklenen veri tabanına geçirildi.\n"
+                                   "Eski veri tabanı dosyası saklandı: %2")
+                        .arg(company.code, shown(DatabaseFiles::ledgerFile(folder, kept.isEmpty() ? company.ledgerName : kept))),
+                    QStringLiteral("Bilgi"), Dialogs::Icon::Information);
+}
+
+} // namespace BackupActions

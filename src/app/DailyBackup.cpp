@@ -1,0 +1,39 @@
+#include "DailyBackup.h"
+
+#include "BackgroundWork.h"
+#include "DatabaseFiles.h"
+#include "Dialogs.h"
+#include "LedgerBackup.h"
+
+#include <QWidget>
+
+namespace DailyBackup {
+
+BackgroundWork *startIfDue(QWidget *window, const QString &databaseFolder, const DatabaseSettings &settings,
+                           const Session::Company &company, const QDateTime &now)
+{
+    if (company.ledgerName.isEmpty() || DatabaseFiles::isServerPath(databaseFolder)
+        || LedgerBackup::madeOn(databaseFolder, company.code, now.date()))
+        return nullptr;
+    auto *work = new BackgroundWork(
+        [=] {
+            LedgerBackup::backUp(databaseFolder, settings, company.code, company.ledgerName, now);
+            LedgerBackup::prune(databaseFolder, company.code, settings.backupsKept);
+        },
+        window);
+    QObject::connect(work, &BackgroundWork::finished, window, [window, work] {
+        if (!work->error())
+            return;
+        Dialogs::Message message;
+        message.text = QStringLiteral("Firmanın bugünkü otomatik yedeği alınamadı. Çalışmanıza devam edebilirsiniz; "
+                                      "yedeği \"Ayarlar\" menüsündeki \"Yedekle\" ile yeniden deneyin.\n\n%1")
+                           .arg(work->error()->message());
+        message.caption = QStringLiteral("Uyarı");
+        message.icon = Dialogs::Icon::Warning;
+        message.details = work->error()->details();
+        Dialogs::current().message(window, message);
+    });
+    return work;
+}
+
+} // namespace DailyBackup

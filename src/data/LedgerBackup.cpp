@@ -1,0 +1,178 @@
+#include "LedgerBackup.h"
+
+#include "DataError.h"
+#include "DatabaseFiles.h"
+#include "DatabaseSettings.h"
+#include "ServiceManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace LedgerBackup {
+namespace {
+
+const QString FolderName = QStringLiteral("Yedek");
+const QString Extension = QStringLiteral(".fbk");
+const QString PartExtension = QStringLiteral(".fbk.yaziliyor");
+const QString MomentFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
+
+QString encodedCode(const QString &companyCode)
+{
+    QString name;
+    for (const QChar c : companyCode) {
+        if (c.isLetterOrNumber() || c == u'-' || c == u'_') {
+            name += c;
+            continue;
+        }
+        for (const char byte : QString(c).toUtf8())
+            name += QStringLiteral("%%1").arg(static_cast<unsigned char>(byte), 2, 16, QChar(u'0')).toUpper();
+    }
+    return name;
+}
+
+// Anchored at both ends: "DEMO" never matches a backup of "DEMO_2" (the moment must follow
+// the code at once and end the name).
+QRegularExpression namePattern(const QString &companyCode)
+{
+    return QRegularExpression(QStringLiteral("^%1_(\\d{4}-\\d{2}-\\d{2}_\\d{6})%2$")
+                                  .arg(QRegularExpression::escape(encodedCode(companyCode)),
+                                       QRegularExpression::escape(Extension)));
+}
+
+QString serverSidePath(const QString &name)
+{
+    return DatabaseFiles::splitServerPath(name).path;
+}
+
+QString backUpOnServer(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+                       const QString &ledgerBaseName, const QDateTime &now)
+{
+    const QString ledger = DatabaseFiles::ledgerFile(databaseFolder, ledgerBaseName);
+    const QString target = DatabaseFiles::join(folder(databaseFolder), fileName(companyCode, now));
+    try {
+        ServiceManager services(DatabaseFiles::splitServerPath(ledger).server, settings.user, settings.password,
+                                settings.hasPassword);
+        services.backupToFile(serverSidePath(ledger), serverSidePath(target));
+    } catch (const DbError &error) {
+        throw DataError(QStringLiteral("Firmanın veri tabanı sunucuda yedeklenemedi: %1\n"
+                                       "Yedekler sunucudaki \"%2\" klasörüne yazılır; klasör sunucuda bulunmalı ve "
+                                       "Firebird sunucusu oraya yazabilmelidir.")
+                            .arg(ledger, serverSidePath(folder(databaseFolder))),
+                        error.details());
+    }
+    return target;
+}
+
+} // namespace
+
+QString folder(const QString &databaseFolder)
+{
+    return DatabaseFiles::join(databaseFolder, FolderName);
+}
+
+QString fileName(const QString &companyCode, const QDateTime &at)
+{
+    return encodedCode(companyCode) + u'_' + at.toString(MomentFormat) + Extension;
+}
+
+QStringList backups(const QString &databaseFolder, const QString &companyCode)
+{
+    if (DatabaseFiles::isServerPath(databaseFolder))
+        return {};
+    const QDir dir(folder(databaseFolder));
+    const QRegularExpression pattern = namePattern(companyCode);
+    QList<std::pair<QString, QString>> found;   // moment, file
+    for (const QString &entry : dir.entryList({QStringLiteral("*") + Extension}, QDir::Files)) {
+        const QRegularExpressionMatch match = pattern.match(entry);
+        if (match.hasMatch())
+            found.append({match.captured(1), dir.filePath(entry)});
+    }
+    // The moment is written most significant part first, so text order is time order.
+    std::sort(found.begin(), found.end());
+    QStringList files;
+    for (const auto &[moment, file] : found)
+        files.append(file);
+    return files;
+}
+
+bool madeOn(const QString &databaseFolder, const QString &companyCode, const QDate &day)
+{
+    const QString prefix = encodedCode(companyCode) + u'_' + day.toString(QStringLiteral("yyyy-MM-dd")) + u'_';
+    const QStringList files = backups(databaseFolder, companyCode);
+    return std::any_of(files.begin(), files.end(),
+                       [&](const QString &file) { return QFileInfo(file).fileName().startsWith(prefix); });
+}
+
+QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+               const QString &ledgerBaseName, const QDateTime &now)
+{
+    if (databaseFolder.trimmed().isEmpty())
+        throw DataError(QStringLiteral("Veri tabanı klasörü ayarlarda (Db_Ayar.ini) bulunamadı."));
+    if (DatabaseFiles::isServerPath(databaseFolder))
+        return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now);
+
+    const QString ledger = DatabaseFiles::ledgerFile(databaseFolder, ledgerBaseName);
+    if (!QFileInfo::exists(ledger))
+        throw DataError(QStringLiteral("Firmanın veri tabanı dosyası bulunamadı: %1").arg(ledger));
+    const QString backupFolder = folder(databaseFolder);
+    if (!QDir().mkpath(backupFolder) || !QFileInfo(backupFolder).isDir())
+        throw DataError(QStringLiteral("Yedek klasörü oluşturulamadı: %1").arg(QDir::toNativeSeparators(backupFolder)));
+
+    // Two backups in one second (a "Yedekle" right after the login's) get the next second.
+    QDateTime moment = now;
+    while (QFileInfo::exists(QDir(backupFolder).filePath(fileName(companyCode, moment))))
+        moment = moment.addSecs(1);
+    const QString target = QDir(backupFolder).filePath(fileName(companyCode, moment));
+    const QString part = target.left(target.size() - Extension.size()) + PartExtension;
+    QFile::remove(part);
+    try {
+        ServiceManager services(QString(), settings.user, settings.password, settings.hasPassword);
+        services.backupToFile(ledger, part);
+    } catch (const DbError &error) {
+        QFile::remove(part);
+        // The embedded engine of one process at a time opens a ledger: the program that has
+        // it open is the one that can back it up.
+        if (error.isDatabaseInUse())
+            throw DataError(QStringLiteral("Firmanın veri tabanı başka bir programda açık; yedeği o programda \"Ayarlar\" → "
+                                           "\"Yedekle\" ile ya da program kapandıktan sonra alın: %1")
+                                .arg(QDir::toNativeSeparators(ledger)),
+                            error.details());
+        const QString message = QFileInfo(backupFolder).isWritable()
+                                    ? QStringLiteral("Firmanın veri tabanı yedeklenemedi: %1").arg(QDir::toNativeSeparators(ledger))
+                                    : QStringLiteral("Yedek klasörüne yazılamıyor: %1").arg(QDir::toNativeSeparators(backupFolder));
+        throw DataError(message, error.details());
+    }
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        throw DataError(QStringLiteral("Yedek dosyası kaydedilemedi: %1").arg(QDir::toNativeSeparators(target)));
+    }
+    return target;
+}
+
+qint64 bytesBeingWritten(const QString &databaseFolder, const QString &companyCode)
+{
+    if (DatabaseFiles::isServerPath(databaseFolder))
+        return 0;
+    const QDir dir(folder(databaseFolder));
+    qint64 bytes = 0;
+    for (const QFileInfo &part : dir.entryInfoList({encodedCode(companyCode) + QStringLiteral("_*") + PartExtension}, QDir::Files))
+        bytes += part.size();
+    return bytes;
+}
+
+QStringList prune(const QString &databaseFolder, const QString &companyCode, int keep)
+{
+    QStringList files = backups(databaseFolder, companyCode);
+    QStringList removed;
+    keep = std::max(keep, 1);
+    for (qsizetype i = 0; i + keep < files.size(); ++i)
+        if (QFile::remove(files.at(i)))
+            removed.append(files.at(i));
+    return removed;
+}
+
+} // namespace LedgerBackup

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+struct DatabaseSettings;
+
+// Backups of a company's ledger in gbak's format (any Firebird tool restores them), made by
+// the engine's backup service into the folder "Yedek" beside the ledgers: on this computer
+// for a local database folder, on the server's disk for a folder on a Firebird server. A
+// file is named after the company and the moment ("DEMO_2026-12-13_091500.fbk"), so one
+// company's backups are told from another's by name alone and sort by time.
+namespace LedgerBackup {
+
+// How many backups of a company are kept when Db_Ayar.ini says nothing.
+inline constexpr int DefaultKeep = 14;
+
+QString folder(const QString &databaseFolder);
+// The company code is kept readable; characters a file name cannot hold (and "%") are
+// written as %XX of their UTF-8 bytes, so two codes never share a name.
+QString fileName(const QString &companyCode, const QDateTime &at);
+
+// The company's backups in a local database folder, oldest first (by the moment in the
+// name). Files of other companies, and files of other names, are never among them.
+QStringList backups(const QString &databaseFolder, const QString &companyCode);
+// Whether the company has a backup of that day. On a server folder, whose files this
+// computer cannot see, the answer is always false.
+bool madeOn(const QString &databaseFolder, const QString &companyCode, const QDate &day);
+
+// Backs the ledger up and returns the backup's file name (on a server folder: its path on
+// the server). The engine writes a local backup under a temporary name first and it is
+// renamed when whole, so a backup that failed or was cut off is never taken for one.
+// Throws DataError with a Turkish message naming the cause; a failed backup leaves no file.
+QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+               const QString &ledgerBaseName, const QDateTime &now);
+
+// How much of the company's backup in progress the engine has written so far (local
+// folders), for a progress bar.
+qint64 bytesBeingWritten(const QString &databaseFolder, const QString &companyCode);
+
+// Removes the company's oldest backups beyond `keep` in a local folder and returns the
+// removed files; nothing is removed on a server folder (its files cannot be seen here).
+QStringList prune(const QString &databaseFolder, const QString &companyCode, int keep);
+
+} // namespace LedgerBackup

@@ -1,0 +1,211 @@
+// Backups from the shell: the day's automatic backup at login, "Ayarlar" → "Yedekle" and
+// "Yedekten Geri Yükle…" with the switch of the company to the restored ledger.
+
+#include "ShellFixture.h"
+
+#include "BackgroundWork.h"
+#include "CompanyLedgers.h"
+#include "DailyBackup.h"
+#include "DatabaseFiles.h"
+#include "IniFile.h"
+#include "LedgerBackup.h"
+#include "Session.h"
+#include "TFrm_Giris.h"
+#include "WindowOpener.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString Company = QStringLiteral("DEMO");
+
+class BackupMenuTest : public ShellFixture
+{
+protected:
+    QString backupFolder() const { return LedgerBackup::folder(db.folder()); }
+    QStringList backupFiles() const { return QDir(backupFolder()).entryList(QDir::Files, QDir::Name); }
+    int companyId() const { return scalar(db.catalogueFile(), "select ID from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toInt(); }
+    QString dataYol() const
+    {
+        return scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString();
+    }
+
+    void logIn()
+    {
+        auto login = std::make_unique<TFrm_Giris>();
+        login->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return login->formShown(); }));
+        login->cxComboBox1->setEditText(Company);
+        login->cxTextEdit1->setText(TestDatabase::userName());
+        login->cxTextEdit2->setText(TestDatabase::password());
+        login->cxButton1->click();
+        ASSERT_NE(FRMANAFORM, nullptr);
+    }
+
+    // As after a login, without the login window (and so without the day's backup).
+    TFRMANAFORM *openShell()
+    {
+        new TFrm_DataModule_Firma(qApp);
+        new TFrm_DataModule(qApp);
+        const DatabaseSettings settings = readDatabaseSettings(databaseSettingsPath());
+        Frm_DataModule_Firma->applySettings(settings);
+        Frm_DataModule->applySettings(settings);
+        Frm_DataModule_Firma->connectCatalogue(db.folder());
+        Frm_DataModule->connectLedger(db.folder(), db.ledgerName());
+        Session::setDatabaseFolder(db.folder());
+        Session::setDatabaseSettings(settings);
+        Session::setCompany({companyId(), Company, db.ledgerName()});
+        return WindowOpener::openModeless(FRMANAFORM);
+    }
+
+    // Waits for the background backups of the main window and lets their endings be told.
+    void finishBackgroundWork()
+    {
+        for (BackgroundWork *work : FRMANAFORM->findChildren<BackgroundWork *>())
+            ASSERT_TRUE(work->wait(60000));
+        QTest::qWait(50);
+    }
+
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        Session::setCompany({});
+    }
+};
+
+// The first login of the day backs the company's ledger up in the background (the main
+// window is up at once) and keeps the newest [YEDEK] Adet of its backups; another
+// company's backup of the same day neither stops it nor is pruned. A second start that
+// day finds the backup and starts none.
+TEST_F(BackupMenuTest, FirstLoginOfTheDayBacksUpAndKeepsTheNewest)
+{
+    IniFile ini(databaseSettingsPath());
+    ini.setValue(QStringLiteral("YEDEK"), QStringLiteral("Adet"), QStringLiteral("2"));
+    ini.save();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString older = LedgerBackup::fileName(Company, now.addDays(-3));
+    const QString yesterday = LedgerBackup::fileName(Company, now.addDays(-1));
+    const QString otherToday = LedgerBackup::fileName(QStringLiteral("BASKA"), now.addSecs(-60));
+    for (const QString &name : {older, yesterday, otherToday}) {
+        QDir().mkpath(backupFolder());
+        QFile f(QDir(backupFolder()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    logIn();
+    ASSERT_TRUE(FRMANAFORM->isVisible());
+    ASSERT_EQ(FRMANAFORM->findChildren<BackgroundWork *>().size(), 1);
+    finishBackgroundWork();
+    const QStringList ours = LedgerBackup::backups(db.folder(), Company);
+    ASSERT_EQ(ours.size(), 2);
+    EXPECT_EQ(QFileInfo(ours[0]).fileName(), yesterday);
+    EXPECT_TRUE(LedgerBackup::madeOn(db.folder(), Company, now.date()));
+    EXPECT_GT(QFileInfo(ours[1]).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(QDir(backupFolder()).filePath(otherToday)));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    EXPECT_EQ(DailyBackup::startIfDue(FRMANAFORM, db.folder(), Session::databaseSettings(), Session::company(),
+                                      QDateTime::currentDateTime()),
+              nullptr);
+}
+
+// A day's backup that cannot be written warns once, in Turkish, and the work goes on.
+TEST_F(BackupMenuTest, FailingBackupWarnsOnceAndStopsNothing)
+{
+    TFRMANAFORM *w = openShell();
+    {
+        QFile blocker(backupFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    ASSERT_NE(DailyBackup::startIfDue(w, db.folder(), Session::databaseSettings(), Session::company(),
+                                      QDateTime::currentDateTime()),
+              nullptr);
+    finishBackgroundWork();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("Uyarı"));
+    EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Firmanın bugünkü otomatik yedeği alınamadı.")));
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Yedek klasörü oluşturulamadı")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Frm_DataModule->Database.isConnected());
+}
+
+// "Yedekle" backs up now and tells where the backup went.
+TEST_F(BackupMenuTest, YedekleBacksUpNow)
+{
+    TFRMANAFORM *w = openShell();
+    ASSERT_TRUE(w->pm_ayarlar->actions().contains(w->dxBarButton3));
+    EXPECT_EQ(w->dxBarButton3->text(), QStringLiteral("Yedekle"));
+    w->dxBarButton3->trigger();
+    const QStringList ours = LedgerBackup::backups(db.folder(), Company);
+    ASSERT_EQ(ours.size(), 1);
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.last().text.toStdString();
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("Bilgi"));
+    EXPECT_TRUE(dialogs.last().text.contains(QDir::toNativeSeparators(ours[0]))) << dialogs.last().text.toStdString();
+}
+
+// "Yedekten Geri Yükle…": cancelling the file choice or declining the switch leaves the
+// folder, the catalogue and the open ledger as they were; confirming switches the company
+// to the restored ledger, keeps the old file renamed, and the program works on the new one.
+TEST_F(BackupMenuTest, RestoreSwitchesOnlyAfterConfirmationAndKeepsTheOldFile)
+{
+    TFRMANAFORM *w = openShell();
+    EXPECT_EQ(w->dxBarButton4->text(), QStringLiteral("Yedekten Geri Yükle…"));
+    const QString backup = LedgerBackup::backUp(db.folder(), Session::databaseSettings(), Company, db.ledgerName(),
+                                                QDateTime::currentDateTime());
+    // A record made after the backup: it is in the old ledger only.
+    execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (9001, 'Sonradan')");
+    const QString ledgerPath = Frm_DataModule->Database.databaseName();
+    const QStringList filesBefore = QDir(db.folder()).entryList(QDir::Files, QDir::Name);
+
+    struct Cancel {
+        const char *name;
+        QString file;
+        Dialogs::Button answer;
+    };
+    for (const Cancel &c : {Cancel{"file dialog cancelled", QString(), Dialogs::Yes}, Cancel{"switch declined", backup, Dialogs::No}}) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        dialogs.openAs(c.file);
+        if (!c.file.isEmpty())
+            dialogs.answer(c.answer);
+        w->dxBarButton4->trigger();
+        ASSERT_EQ(dialogs.openRequests().size(), 1);
+        EXPECT_EQ(dialogs.openRequests()[0].folder, backupFolder());
+        EXPECT_EQ(dialogs.shown().size(), c.file.isEmpty() ? 0 : 1);
+        EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), filesBefore);
+        EXPECT_EQ(dataYol(), db.ledgerName());
+        EXPECT_EQ(Frm_DataModule->Database.databaseName(), ledgerPath);
+        EXPECT_TRUE(Frm_DataModule->Database.isConnected());
+    }
+
+    dialogs.clear();
+    dialogs.openAs(backup);
+    dialogs.answer(Dialogs::Yes);
+    w->dxBarButton4->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.last().text.toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, Dialogs::Icon::Question);
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("Bilgi"));
+
+    const QString restored = dataYol();
+    EXPECT_NE(restored, db.ledgerName());
+    EXPECT_EQ(Session::company().ledgerName, restored);
+    EXPECT_TRUE(Frm_DataModule->Database.isConnected());
+    EXPECT_TRUE(CompanyLedgers::sameDatabase(Frm_DataModule->Database.databaseName(), DatabaseFiles::ledgerFile(db.folder(), restored)));
+    EXPECT_FALSE(QFileInfo::exists(ledgerPath));
+    const QStringList kept = QDir(db.folder()).entryList({db.ledgerName() + QStringLiteral("_eski_*.FDB")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(kept[0])) << dialogs.last().text.toStdString();
+    EXPECT_EQ(scalar(QDir(db.folder()).filePath(kept[0]), "select count(*) from TBL_ODEME_ARACI where ID = 9001").toInt(), 1);
+    Frm_DataModule->Tbl_Tmp.setSql({QStringLiteral("select count(*) from TBL_ODEME_ARACI where ID = 9001")});
+    Frm_DataModule->Tbl_Tmp.execQuery();
+    EXPECT_EQ(Frm_DataModule->Tbl_Tmp.value(0).toInt(), 0);
+    Frm_DataModule->Tbl_Tmp.close();
+}
+
+} // namespace

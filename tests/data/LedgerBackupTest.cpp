@@ -1,0 +1,277 @@
+// Backups of a company's ledger through the engine's backup service, their names and
+// pruning, and restoring one into a new ledger that is checked before anything uses it.
+
+#include "CompanyLedgers.h"
+#include "Connection.h"
+#include "DataError.h"
+#include "DatabaseFiles.h"
+#include "DatabaseSettings.h"
+#include "DemoLedger.h"
+#include "LedgerBackup.h"
+#include "Query.h"
+#include "TestDatabase.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime Moment(QDate(2026, 12, 13), QTime(9, 15, 0));
+
+DatabaseSettings localSettings(const QString &folder)
+{
+    return DatabaseSettings{folder, QStringLiteral("SYSDBA"), {}, false};
+}
+
+QStringList rowsOf(Transaction &transaction, const QString &sql)
+{
+    Query query(QStringLiteral("dokum"), transaction);
+    query.setSql({sql});
+    query.execQuery();
+    QStringList rows;
+    for (; !query.eof(); query.next()) {
+        QStringList cells;
+        for (int c = 0; c < query.fieldCount(); ++c) {
+            const QVariant v = query.value(c);
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        rows << cells.join(u'|');
+    }
+    query.close();
+    return rows;
+}
+
+// Every row of every table of the database (and every generator's value), as text, table
+// by table: what "the same records" means for a restored backup.
+QStringList contentsOf(const QString &databaseFile, const DatabaseSettings &settings = {})
+{
+    Connection connection(QStringLiteral("dokum"));
+    if (!settings.user.isEmpty())
+        connection.useSettings(settings);
+    connection.setDatabaseName(databaseFile);
+    connection.connect();
+    Transaction transaction(connection);
+    QStringList contents;
+    const QStringList tables = rowsOf(transaction, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                                                                  "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null "
+                                                                  "order by 1"));
+    for (const QString &table : tables) {
+        QStringList rows = rowsOf(transaction, QStringLiteral("select * from %1").arg(table));
+        rows.sort();
+        contents << QStringLiteral("%1: %2 rows").arg(table).arg(rows.size()) << rows;
+    }
+    for (const QString &generator : rowsOf(transaction, QStringLiteral("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
+                                                                      "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1")))
+        contents << generator + u'=' + rowsOf(transaction, QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).join(QString());
+    transaction.commit();
+    connection.disconnect();
+    return contents;
+}
+
+void touch(const QString &file)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+template <class Step>
+void expectFailure(const Step &step, const QString &cause)
+{
+    try {
+        step();
+        ADD_FAILURE() << "expected a DataError naming: " << cause.toStdString();
+    } catch (const DataError &error) {
+        EXPECT_TRUE(error.message().contains(cause)) << error.message().toStdString();
+    }
+}
+
+} // namespace
+
+// A demo ledger, backed up while the program has it open, comes back from its backup in a
+// new file with every record of every table (and every generator) as it was, and the
+// company's ledger is left alone.
+TEST(LedgerBackup, DemoLedgerRestoresIntoANewFileWithEveryRecordIdentical)
+{
+    TestDatabase db;
+    const DatabaseSettings settings = localSettings(db.folder());
+    Connection open(QStringLiteral("program"));
+    open.setDatabaseName(db.ledgerFile());
+    open.connect();
+    fillDemoLedger(open, 3000, Moment.date());
+
+    const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    EXPECT_EQ(QFileInfo(backup).fileName(), QStringLiteral("DEMO_2026-12-13_091500.fbk"));
+    EXPECT_EQ(QFileInfo(backup).absolutePath(), QDir(db.folder()).absoluteFilePath(QStringLiteral("Yedek")));
+    EXPECT_EQ(QDir(LedgerBackup::folder(db.folder())).entryList(QDir::Files), QStringList{QFileInfo(backup).fileName()});
+    open.disconnect();
+
+    const QString restored = CompanyLedgers::restoreBackup(db.folder(), settings, backup, Moment.addSecs(60));
+    EXPECT_NE(restored, db.ledgerName());
+    const QString restoredFile = DatabaseFiles::ledgerFile(db.folder(), restored);
+    const QStringList original = contentsOf(db.ledgerFile());
+    ASSERT_GT(original.size(), 3750);
+    EXPECT_EQ(contentsOf(restoredFile), original);
+}
+
+TEST(LedgerBackup, NamesKeepTheCompanyApartAndReadable)
+{
+    struct Case {
+        QString code;
+        QString name;
+    };
+    const Case cases[] = {
+        {"DEMO", "DEMO_2026-12-13_091500.fbk"},
+        {"Şirket-1_A", "Şirket-1_A_2026-12-13_091500.fbk"},
+        {"A/B", "A%2FB_2026-12-13_091500.fbk"},
+        {"A B.%", "A%20B%2E%25_2026-12-13_091500.fbk"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LedgerBackup::fileName(c.code, Moment), c.name) << c.code.toStdString();
+}
+
+// Pruning keeps the newest N of the company's backups and never touches another
+// company's (even one whose code begins with this one's), a file the program did not
+// name, or a backup being written.
+TEST(LedgerBackup, PruningKeepsTheNewestOfTheCompanyOnly)
+{
+    QTemporaryDir dir;
+    const QString yedek = LedgerBackup::folder(dir.path());
+    QStringList demo;
+    for (int day = 1; day <= 5; ++day)
+        demo << QDir(yedek).filePath(LedgerBackup::fileName(QStringLiteral("DEMO"), QDateTime(QDate(2026, 11, day), QTime(8, 0))));
+    // Made out of order: the name's moment, not the file's age, decides.
+    for (const QString &file : {demo[3], demo[0], demo[4], demo[2], demo[1]})
+        touch(file);
+    const QStringList others{QDir(yedek).filePath(LedgerBackup::fileName(QStringLiteral("DEMO_2"), QDateTime(QDate(2026, 10, 1), QTime(8, 0)))),
+                             QDir(yedek).filePath(LedgerBackup::fileName(QStringLiteral("DEM"), QDateTime(QDate(2026, 10, 1), QTime(8, 0)))),
+                             QDir(yedek).filePath(QStringLiteral("DEMO.fbk")),
+                             QDir(yedek).filePath(QStringLiteral("DEMO_2026-10-01_080000.fbk.yaziliyor"))};
+    for (const QString &file : others)
+        touch(file);
+
+    EXPECT_EQ(LedgerBackup::backups(dir.path(), QStringLiteral("DEMO")), demo);
+    EXPECT_TRUE(LedgerBackup::madeOn(dir.path(), QStringLiteral("DEMO"), QDate(2026, 11, 3)));
+    EXPECT_FALSE(LedgerBackup::madeOn(dir.path(), QStringLiteral("DEMO"), QDate(2026, 11, 6)));
+    EXPECT_FALSE(LedgerBackup::madeOn(dir.path(), QStringLiteral("DEMO"), QDate(2026, 10, 1)));
+
+    EXPECT_EQ(LedgerBackup::prune(dir.path(), QStringLiteral("DEMO"), 3), demo.mid(0, 2));
+    EXPECT_EQ(LedgerBackup::backups(dir.path(), QStringLiteral("DEMO")), demo.mid(2));
+    for (const QString &file : others)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(LedgerBackup::prune(dir.path(), QStringLiteral("DEMO"), 3).isEmpty());
+}
+
+// A backup that cannot be written names the cause and leaves no file; a second backup in
+// the same second gets a name of its own.
+TEST(LedgerBackup, FailedBackupLeavesNothingAndSameSecondGetsTheNextName)
+{
+    TestDatabase db;
+    const DatabaseSettings settings = localSettings(db.folder());
+    const QString first = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QString second = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("DEMO_2026-12-13_091501.fbk"));
+    EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")), (QStringList{first, second}));
+
+    TestDatabase blocked;
+    // A file where the backup folder should be: nothing can be written there, even by root.
+    touch(LedgerBackup::folder(blocked.folder()));
+    expectFailure([&] { LedgerBackup::backUp(blocked.folder(), localSettings(blocked.folder()), QStringLiteral("DEMO"), blocked.ledgerName(), Moment); },
+                  QStringLiteral("Yedek klasörü oluşturulamadı"));
+    expectFailure([&] { LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), QStringLiteral("YOK"), Moment); },
+                  QStringLiteral("Firmanın veri tabanı dosyası bulunamadı"));
+}
+
+// What is not a backup of a ledger of this program is refused, and the restore leaves no
+// file behind.
+TEST(LedgerBackup, RestoreRefusesWhatIsNotALedgerBackupAndLeavesNothing)
+{
+    TestDatabase db;
+    const DatabaseSettings settings = localSettings(db.folder());
+    QTemporaryDir other;
+    const QString catalogueBackup = other.filePath(QStringLiteral("katalog.fbk"));
+    const QString garbage = other.filePath(QStringLiteral("bozuk.fbk"));
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    {
+        // The catalogue is a Firebird database of the program, but no ledger.
+        LedgerBackup::backUp(db.folder(), settings, QStringLiteral("K"), QStringLiteral("FIRMA"), Moment);
+        QFile::rename(LedgerBackup::backups(db.folder(), QStringLiteral("K")).constFirst(), catalogueBackup);
+    }
+    const QStringList before = QDir(db.folder()).entryList(QDir::Files);
+    expectFailure([&] { CompanyLedgers::restoreBackup(db.folder(), settings, catalogueBackup, Moment); },
+                  QStringLiteral("bu programın bir firma veri tabanı değil"));
+    expectFailure([&] { CompanyLedgers::restoreBackup(db.folder(), settings, garbage, Moment); },
+                  QStringLiteral("Yedek geri yüklenemedi"));
+    expectFailure([&] { CompanyLedgers::restoreBackup(db.folder(), settings, other.filePath(QStringLiteral("yok.fbk")), Moment); },
+                  QStringLiteral("Yedek dosyası bulunamadı"));
+    EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files), before);
+}
+
+// The switch to a restored ledger leaves a ledger that someone else has open alone; once it
+// is free the catalogue names the restored ledger and the old file is kept under a new name.
+TEST(LedgerBackup, SwitchWaitsForTheOldLedgerToBeFreeAndKeepsIt)
+{
+    TestDatabase db;
+    const DatabaseSettings settings = localSettings(db.folder());
+    const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QString restored = CompanyLedgers::restoreBackup(db.folder(), settings, backup, Moment);
+    const QString oldFile = db.ledgerFile();
+    const int id = scalar(db.catalogueFile(), "select ID from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toInt();
+    const auto dataYol = [&] { return scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where ID = " + QString::number(id)).toString(); };
+    Connection catalogue(QStringLiteral("katalog"));
+    catalogue.setDatabaseName(db.catalogueFile());
+    catalogue.connect();
+
+    auto other = std::make_unique<Connection>(QStringLiteral("baska"));
+    other->setDatabaseName(oldFile);
+    other->connect();
+    expectFailure([&] { CompanyLedgers::switchLedger(catalogue, id, db.folder(), settings, db.ledgerName(), restored, Moment); },
+                  QStringLiteral("başka bir programda ya da kullanıcıda açık"));
+    EXPECT_EQ(dataYol(), db.ledgerName());
+    EXPECT_TRUE(QFileInfo::exists(oldFile));
+    other.reset();
+
+    const QString kept = CompanyLedgers::switchLedger(catalogue, id, db.folder(), settings, db.ledgerName(), restored, Moment);
+    catalogue.disconnect();
+    EXPECT_EQ(kept, db.ledgerName() + QStringLiteral("_eski_20261213_091500"));
+    EXPECT_EQ(dataYol(), restored);
+    EXPECT_FALSE(QFileInfo::exists(oldFile));
+    EXPECT_TRUE(QFileInfo::exists(DatabaseFiles::ledgerFile(db.folder(), kept)));
+}
+
+// On a folder on a Firebird server the server writes the backup into the folder's "Yedek"
+// on its own disk and restores it there into a new ledger. Needs the server that
+// tools/test-server.sh starts; skipped without it.
+TEST(LedgerBackupOnServer, BackupAndRestoreHappenOnTheServer)
+{
+    const QString host = qEnvironmentVariable("NURV_TEST_SERVER");
+    if (host.isEmpty())
+        GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
+    TestDatabase db;
+    execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (1, 'Havale')");
+    const DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
+                                    qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+    openFolderToServer(db.folder());
+    expectFailure([&] { LedgerBackup::backUp(settings.folder, settings, QStringLiteral("DEMO"), db.ledgerName(), Moment); },
+                  QStringLiteral("Yedekler sunucudaki \"%1\" klasörüne yazılır").arg(QDir(db.folder()).filePath(QStringLiteral("Yedek"))));
+
+    QDir().mkpath(LedgerBackup::folder(db.folder()));
+    openFolderToServer(db.folder());
+    const QString backup = LedgerBackup::backUp(settings.folder, settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    EXPECT_EQ(backup, host + u':' + QDir(db.folder()).filePath(QStringLiteral("Yedek/DEMO_2026-12-13_091500.fbk")));
+    EXPECT_TRUE(QFileInfo::exists(DatabaseFiles::splitServerPath(backup).path)) << "written by the server";
+
+    const QString restored = CompanyLedgers::restoreBackup(settings.folder, settings, backup, Moment.addSecs(60));
+    EXPECT_EQ(contentsOf(DatabaseFiles::ledgerFile(settings.folder, restored), settings),
+              contentsOf(DatabaseFiles::ledgerFile(settings.folder, db.ledgerName()), settings));
+}

@@ -1,0 +1,81 @@
+#include "BackupCommands.h"
+
+#include "CompanyLedgers.h"
+#include "Connection.h"
+#include "DataError.h"
+#include "DatabaseFiles.h"
+#include "LedgerBackup.h"
+#include "Query.h"
+#include "Transaction.h"
+
+namespace BackupCommands {
+namespace {
+
+void connectCatalogue(Connection &catalogue, const DatabaseSettings &settings)
+{
+    catalogue.useSettings(settings);
+    catalogue.setDatabaseName(DatabaseFiles::catalogueFile(settings.folder));
+    catalogue.connect();
+}
+
+Company findIn(Connection &catalogue, const QString &companyCode)
+{
+    Transaction transaction(catalogue, QStringLiteral("FirmaBul"));
+    Query query(QStringLiteral("FirmaBul"), transaction);
+    query.setSql({QStringLiteral("select ID, FIRMA_KODU, DATA_YOL from FIRMA_TANIM where FIRMA_KODU = :KOD order by ID")});
+    query.setParam(QStringLiteral("KOD"), companyCode);
+    query.execQuery();
+    if (query.eof()) {
+        query.close();
+        transaction.commit();
+        throw DataError(QStringLiteral("Firma bulunamadı: %1").arg(companyCode));
+    }
+    const Company company{static_cast<int>(query.field(0).asInteger()), query.field(1).asString(), query.field(2).asString()};
+    query.close();
+    transaction.commit();
+    return company;
+}
+
+} // namespace
+
+Company findCompany(const DatabaseSettings &settings, const QString &companyCode)
+{
+    Connection catalogue(QStringLiteral("Katalog"));
+    connectCatalogue(catalogue, settings);
+    const Company company = findIn(catalogue, companyCode);
+    catalogue.disconnect();
+    return company;
+}
+
+QString backUp(const DatabaseSettings &settings, const QString &companyCode, const QDateTime &now)
+{
+    const Company company = findCompany(settings, companyCode);
+    const QString file = LedgerBackup::backUp(settings.folder, settings, company.code, company.ledgerName, now);
+    LedgerBackup::prune(settings.folder, company.code, settings.backupsKept);
+    return file;
+}
+
+Restored restore(const DatabaseSettings &settings, const QString &companyCode, const QString &backupFile,
+                 const QDateTime &now)
+{
+    Connection catalogue(QStringLiteral("Katalog"));
+    connectCatalogue(catalogue, settings);
+    const Company company = findIn(catalogue, companyCode);
+    const QString restored = CompanyLedgers::restoreBackup(settings.folder, settings, backupFile, now);
+    Restored result{restored, {}};
+    try {
+        result.keptName = CompanyLedgers::switchLedger(catalogue, company.id, settings.folder, settings,
+                                                       company.ledgerName, restored, now);
+    } catch (const AppError &) {
+        try {
+            CompanyLedgers::remove(settings.folder, settings, restored);
+        } catch (const AppError &) {
+            // The switch's own error is the one to tell.
+        }
+        throw;
+    }
+    catalogue.disconnect();
+    return result;
+}
+
+} // namespace BackupCommands

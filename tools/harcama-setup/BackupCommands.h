@@ -1,0 +1,37 @@
+#pragma once
+
+#include "DatabaseSettings.h"
+
+#include <QDateTime>
+#include <QString>
+
+// "harcama-setup --backup" and "--restore FILE": the main window's "Yedekle" and
+// "Yedekten Geri Yükle…" for a company of a database folder, from the command line (the
+// command itself is the user's confirmation). Throw AppError with a Turkish message.
+namespace BackupCommands {
+
+struct Company
+{
+    int id = 0;
+    QString code;
+    QString ledgerName;
+};
+
+// The company of that code in the folder's catalogue.
+Company findCompany(const DatabaseSettings &settings, const QString &companyCode);
+
+// Backs the company's ledger up into the folder's "Yedek" and removes its oldest backups
+// beyond settings.backupsKept. Returns the backup file.
+QString backUp(const DatabaseSettings &settings, const QString &companyCode, const QDateTime &now);
+
+struct Restored
+{
+    QString ledgerName;   // the company's ledger from now on
+    QString keptName;     // the ledger it had, kept under this base name
+};
+// Restores the backup into a new ledger, checks it and switches the company to it, keeping
+// the old ledger renamed. A ledger in use elsewhere is left alone (AppError).
+Restored restore(const DatabaseSettings &settings, const QString &companyCode, const QString &backupFile,
+                 const QDateTime &now);
+
+} // namespace BackupCommands
