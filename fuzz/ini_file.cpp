@@ -9,7 +9,9 @@
 #include "FuzzSupport.h"
 #include "IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,7 +20,10 @@ const QString kMissing = QStringLiteral("\x01missing");
 
 QString scratchFile()
 {
-    static QTemporaryDir folder;
+    // Saving syncs the file to disk; in memory that costs nothing, on a disk most of the run.
+    const QString memory = QStringLiteral("/dev/shm");
+    static QTemporaryDir folder((QFileInfo(memory).isWritable() ? memory : QDir::tempPath())
+                                + QStringLiteral("/nurv-fuzz-XXXXXX"));
     return folder.filePath(QStringLiteral("Db_Ayar.ini"));
 }
 
