@@ -96,6 +96,14 @@ bool isValidUtf8(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
+// QString::fromUtf8 drops a byte-order mark at the start; after the file's own mark a
+// second one is text, which saving must give back.
+QString fromUtf8KeepingMarks(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path)
@@ -124,7 +132,7 @@ void IniFile::load()
     QString text;
     if (isValidUtf8(bytes)) {
         m_encoding = bom ? Encoding::Utf8WithBom : Encoding::Utf8;
-        text = QString::fromUtf8(bytes);
+        text = fromUtf8KeepingMarks(bytes);
     } else {
         m_encoding = bom ? Encoding::Windows1254WithBom : Encoding::Windows1254;
         text = decodeWindows1254(bytes);

@@ -102,6 +102,8 @@ TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherByte)
          QStringLiteral("日本"), QStringLiteral("[Genel]\r\nYer=İzmir\r\nAd=日本\r\n").toUtf8()},
         {"BOM and Windows-1254 stay", "\xEF\xBB\xBF[Genel]\r\nAd=eski\r\nYer=\xDD" "zmir\r\n", "Genel", "Ad",
          QStringLiteral("Ğöç"), "\xEF\xBB\xBF[Genel]\r\nAd=\xD0\xF6\xE7\r\nYer=\xDD" "zmir\r\n"},
+        {"a second BOM stays", "\xEF\xBB\xBF\xEF\xBB\xBF; c\n[A]\nk=1\n", "A", "k", "2",
+         "\xEF\xBB\xBF\xEF\xBB\xBF; c\n[A]\nk=2\n"},
         {"BOM, LF and comments stay", "\xEF\xBB\xBF# yol\n[DB_YOL]\n; eski yol\nVeri Tabani Yol=/eski\n\n[B]\nx=1\n",
          "db_yol", "veri tabani yol", "/yeni",
          "\xEF\xBB\xBF# yol\n[DB_YOL]\n; eski yol\nVeri Tabani Yol=/yeni\n\n[B]\nx=1\n"},
