@@ -1,13 +1,13 @@
 #include "IniFile.h"
 
 #include "AppError.h"
+#include "Utf8Text.h"
 #include "Windows1254.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -89,21 +89,6 @@ bool isValidKey(const QString &key)
         && !isComment(key) && !key.startsWith(QLatin1Char('['));
 }
 
-bool isValidUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
-// QString::fromUtf8 drops a byte-order mark at the start; after the file's own mark a
-// second one is text, which saving must give back.
-QString fromUtf8KeepingMarks(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
-
 } // namespace
 
 IniFile::IniFile(const QString &path)
@@ -132,7 +117,7 @@ void IniFile::load()
     QString text;
     if (isValidUtf8(bytes)) {
         m_encoding = bom ? Encoding::Utf8WithBom : Encoding::Utf8;
-        text = fromUtf8KeepingMarks(bytes);
+        text = fromUtf8Exactly(bytes);
     } else {
         m_encoding = bom ? Encoding::Windows1254WithBom : Encoding::Windows1254;
         text = decodeWindows1254(bytes);
