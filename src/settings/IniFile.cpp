@@ -1,13 +1,13 @@
 #include "IniFile.h"
 
 #include "AppError.h"
+#include "Utf8Text.h"
 #include "Windows1254.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -89,13 +89,6 @@ bool isValidKey(const QString &key)
         && !isComment(key) && !key.startsWith(QLatin1Char('['));
 }
 
-bool isValidUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 } // namespace
 
 IniFile::IniFile(const QString &path)
@@ -115,15 +108,18 @@ void IniFile::load()
         return;
     }
     QByteArray bytes = file.readAll();
+    const bool bom = bytes.startsWith(kUtf8Bom);
+    if (bom)
+        bytes.remove(0, kUtf8Bom.size());
+    // Bytes UTF-8 forbids are the code page's, even after a byte-order mark (a file saved
+    // as UTF-8 by an editor, then written to by the Windows program): read as UTF-8 they
+    // would become replacement characters and be lost on the next save.
     QString text;
-    if (bytes.startsWith(kUtf8Bom)) {
-        m_encoding = Encoding::Utf8WithBom;
-        text = QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
-    } else if (isValidUtf8(bytes)) {
-        m_encoding = Encoding::Utf8;
-        text = QString::fromUtf8(bytes);
+    if (isValidUtf8(bytes)) {
+        m_encoding = bom ? Encoding::Utf8WithBom : Encoding::Utf8;
+        text = fromUtf8Exactly(bytes);
     } else {
-        m_encoding = Encoding::Windows1254;
+        m_encoding = bom ? Encoding::Windows1254WithBom : Encoding::Windows1254;
         text = decodeWindows1254(bytes);
     }
 
@@ -238,14 +234,14 @@ QByteArray IniFile::encoded() const
     for (const Line &line : m_lines)
         text += line.text + line.end;
 
-    if (m_encoding == Encoding::Utf8WithBom)
-        return kUtf8Bom + text.toUtf8();
-    if (m_encoding == Encoding::Windows1254) {
+    const bool bom = m_encoding == Encoding::Utf8WithBom || m_encoding == Encoding::Windows1254WithBom;
+    const QByteArray start = bom ? kUtf8Bom : QByteArray();
+    if (m_encoding == Encoding::Windows1254 || m_encoding == Encoding::Windows1254WithBom) {
         if (const std::optional<QByteArray> bytes = encodeWindows1254(text))
-            return *bytes;
+            return start + *bytes;
     }
     // A character the code page lacks makes the whole file UTF-8 rather than lose it.
-    return text.toUtf8();
+    return start + text.toUtf8();
 }
 
 void IniFile::save(std::optional<QFileDevice::Permissions> permissions) const

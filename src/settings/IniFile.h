@@ -11,8 +11,8 @@
 // - section and key names match without regard to case; keys may hold blanks;
 // - blanks around names and values are trimmed, and one pair of matching
 //   quotes around a value is removed;
-// - CRLF and LF line ends, UTF-8 (with or without byte-order mark) and
-//   Windows-1254 are read;
+// - CRLF and LF line ends, UTF-8 and Windows-1254 (each with or without a
+//   UTF-8 byte-order mark) are read;
 // - missing files, sections and keys read as the default; lines that are
 //   neither a section, a key nor a comment are ignored; of two equal keys the
 //   first counts.
@@ -41,7 +41,8 @@ public:
     void save(std::optional<QFileDevice::Permissions> permissions = std::nullopt) const;
 
 private:
-    enum class Encoding { Utf8, Utf8WithBom, Windows1254 };
+    // The byte-order mark, when the file has one, is kept whatever follows it.
+    enum class Encoding { Utf8, Utf8WithBom, Windows1254, Windows1254WithBom };
 
     struct Line
     {

@@ -1,5 +1,7 @@
 #include "PasswordCodec.h"
 
+#include "Utf8Text.h"
+
 #include <QByteArray>
 
 #include <string_view>
@@ -90,6 +92,6 @@ QString encodePassword(const QString &plain)
 QString decodePassword(const QString &stored)
 {
     if (stored.startsWith(QLatin1Char(kWideMarker)))
-        return QString::fromUtf8(unpack(QStringView(stored).mid(1)));
+        return fromUtf8Exactly(unpack(QStringView(stored).mid(1)));
     return QString::fromLatin1(unpack(stored));
 }

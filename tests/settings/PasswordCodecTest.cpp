@@ -146,6 +146,7 @@ TEST(PasswordCodec, WiderCharactersRoundTripBehindAMarker)
         QStringLiteral("Şifre-ığİĞ"),
         QStringLiteral("çöü ş"),
         QStringLiteral("kedi\U0001F431"), // a surrogate pair
+        QStringLiteral("\uFEFFgizli"),     // a byte-order mark first is a character too
     };
     for (const QString &plain : cases) {
         SCOPED_TRACE(plain.toStdString());
