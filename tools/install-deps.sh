@@ -9,4 +9,5 @@ apt-get install -y --no-install-recommends \
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils \
   libgsf-1-dev libsodium-dev qtkeychain-qt6-dev \
   libgtest-dev libbenchmark-dev python3-xlrd libreoffice-calc-nogui xvfb xauth \
-  dbus gnome-keyring libsecret-tools xdotool desktop-file-utils
+  dbus gnome-keyring libsecret-tools xdotool desktop-file-utils \
+  clang libclang-rt-14-dev

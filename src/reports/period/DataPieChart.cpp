@@ -45,14 +45,16 @@ std::optional<Money> amountOf(const QVariant &value)
 
 } // namespace
 
+// The chart is given to the view as it is made: a view made without one makes a default
+// chart, which setChart() would then let go of without deleting.
 DataPieChart::DataPieChart(QWidget *parent)
-    : QChartView(parent), m_series(new QPieSeries)
+    : QChartView(new QChart, parent), m_series(new QPieSeries)
 {
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing);
     setBackgroundRole(QPalette::Base);
 
-    auto *c = new QChart;
+    QChart *c = chart();
     c->addSeries(m_series);
     c->setAnimationOptions(QChart::NoAnimation);
     c->setBackgroundRoundness(0);
@@ -63,7 +65,6 @@ DataPieChart::DataPieChart(QWidget *parent)
     c->legend()->setAlignment(Qt::AlignRight);
     c->legend()->setShowToolTips(true);
     m_series->setPieSize(0.8);
-    setChart(c);
 
     connect(m_series, &QPieSeries::hovered, this, [this](QPieSlice *slice, bool entered) {
         if (entered)
