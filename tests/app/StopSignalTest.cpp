@@ -39,24 +39,6 @@ void PrintTo(const StopCase &c, std::ostream *os)
     *os << c.name;
 }
 
-// One statement through a connection of its own, as another program would run it.
-QVariant valueOf(const DatabaseSettings &settings, const QString &file, const QString &sql)
-{
-    Connection c(QStringLiteral("outside"));
-    c.useSettings(settings);
-    c.setDatabaseName(file);
-    c.connect();
-    Transaction t(c);
-    Query q(QStringLiteral("outside"), t);
-    q.setSql({sql});
-    q.execQuery();
-    const QVariant v = q.value(0);
-    q.close();
-    t.commit();
-    c.disconnect();
-    return v;
-}
-
 class StopSignalTest : public ::testing::TestWithParam<StopCase>
 {
 };
@@ -113,13 +95,13 @@ TEST_P(StopSignalTest, LeavesWithinTwoSecondsKeepingNothingUnsavedAndReleasingTh
 
     // The embedded engine refuses a ledger that another process's engine still holds.
     clock.restart();
-    EXPECT_EQ(valueOf(settings, ledger, QStringLiteral("select ACIKLAMA || ' ' || HARCAMA from TBL_HARCAMA where ID = 1000")),
+    EXPECT_EQ(scalar(settings, ledger, QStringLiteral("select ACIKLAMA || ' ' || HARCAMA from TBL_HARCAMA where ID = 1000")),
               QVariant(QStringLiteral("Kira 100.00")));
     std::cout << "[ reopen   ] " << c.name << ": " << clock.elapsed() << " ms\n";
-    EXPECT_EQ(valueOf(settings, ledger, QStringLiteral("select count(*) from TBL_HARCAMA")).toInt(), 1)
+    EXPECT_EQ(scalar(settings, ledger, QStringLiteral("select count(*) from TBL_HARCAMA")).toInt(), 1)
         << "the new record the card posted is not kept";
     if (c.server) {
-        EXPECT_EQ(valueOf(settings, ledger, QStringLiteral("select count(*) from MON$ATTACHMENTS "
+        EXPECT_EQ(scalar(settings, ledger, QStringLiteral("select count(*) from MON$ATTACHMENTS "
                                                            "where MON$SYSTEM_FLAG = 0 and MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
                       .toInt(),
                   0)

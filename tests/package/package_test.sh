@@ -46,24 +46,30 @@ settings="$HOME/.config/NurvHarcama/Ayarlar/Db_Ayar.ini"
   || fail "the installed harcama-setup could not make a database folder"
 [ -f "$work/veri/FIRMA.FDB" ] || fail "harcama-setup made no catalogue"
 
-# The program under a virtual display of its own.
-for n in $(seq 90 140); do [ -e "/tmp/.X11-unix/X$n" ] || break; done
-Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# The program under a virtual display of its own; Xvfb picks a free display number.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 display_pid=$!
-export DISPLAY=":$n"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
 unset QT_QPA_PLATFORM
 "$root/usr/bin/nurv-harcama" >"$work/program.log" 2>&1 &
 program_pid=$!
 
-login=
-for _ in $(seq 150); do
-  kill -0 "$program_pid" 2>/dev/null || fail "the installed program ended: $(cat "$work/program.log")"
-  login=$(xdotool search --onlyvisible --name 'Nurv Harcama Programı 1\.0\.1$' 2>/dev/null | head -1 || true)
-  [ -n "$login" ] && break
-  sleep 0.2
-done
-[ -n "$login" ] || fail "the login window did not open"
+# Prints the id of the visible window whose title matches, waiting up to 30 s for it while
+# the program lives.
+window_named() {
+  local id
+  for _ in $(seq 150); do
+    kill -0 "$program_pid" 2>/dev/null || fail "the installed program ended: $(cat "$work/program.log")"
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+login=$(window_named 'Nurv Harcama Programı 1\.0\.1$') || fail "the login window did not open"
 # A settings or database error would stand in front of the login window.
 sleep 1
 for caption in Hata Uyarı; do
@@ -76,20 +82,13 @@ if [ -n "${NURV_PACKAGE_SCREENSHOT:-}" ] && command -v import >/dev/null; then
 fi
 
 # Logging in opens the company's ledger with the installed engine.
-xdotool windowfocus --sync "$login"
+timeout 10 xdotool windowfocus --sync "$login" || fail "the login window took no focus"
 xdotool type --delay 20 DEMO
 xdotool key Tab
 xdotool type --delay 20 ali
 xdotool key Tab
 xdotool type --delay 20 'Gizli-Sifre-42'
 xdotool key Return
-main=
-for _ in $(seq 150); do
-  kill -0 "$program_pid" 2>/dev/null || fail "the installed program ended at login: $(cat "$work/program.log")"
-  main=$(xdotool search --onlyvisible --name 'Nurv Harcama Programı Sürüm' 2>/dev/null | head -1 || true)
-  [ -n "$main" ] && break
-  sleep 0.2
-done
-[ -n "$main" ] || fail "the main window did not open after the login"
+window_named 'Nurv Harcama Programı Sürüm' >/dev/null || fail "the main window did not open after the login"
 [ ! -e "$root/usr/bin/Ayarlar" ] || fail "the installed program wrote beside itself"
 echo "package: $(basename "$deb") $(stat -c %s "$deb") bytes; the installed program opened its login window and logged in"

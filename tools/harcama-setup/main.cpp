@@ -7,6 +7,7 @@
 #include "BackupCommands.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSetup.h"
+#include "FbApi.h"
 #include "LedgerBackup.h"
 
 #include <QCommandLineParser>
@@ -92,6 +93,12 @@ volatile std::sig_atomic_t g_stop = 0;
 void requestStop(int)
 {
     g_stop = 1;
+}
+
+void installStopHandlers()
+{
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
 }
 
 // "--company" given last, with nothing after it, is the only way a value goes missing.
@@ -294,9 +301,12 @@ int main(int argc, char *argv[])
 
     ProgressLine progress(err);
     options.demoProgress = [&](qint64 done, qint64 total) { progress(done, total); };
-    // Ctrl+C stops the setup at the next step, which then removes what it made.
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
+    // Ctrl+C stops the setup at the next step, which then removes what it made. The
+    // Firebird client puts handlers of its own in at each first attach; theirs end the
+    // engine's connections from a thread of their own while the run goes on, and a run
+    // ending meanwhile could crash on its way out. Ours are put back after every attach.
+    installStopHandlers();
+    FbApi::setAfterAttach(&installStopHandlers);
     options.stopRequested = [] { return g_stop != 0; };
     try {
         const SetupResult result = setUpDatabaseFolder(options);
