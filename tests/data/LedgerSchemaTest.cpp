@@ -9,6 +9,7 @@
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
+#include "FixtureFile.h"
 #include "LedgerSchema.h"
 #include "Query.h"
 #include "SqlScript.h"
@@ -22,14 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString fixture(const char *name)
-{
-    QFile f(QStringLiteral(NURV_FIXTURES_DIR "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string("missing fixture ") + name);
-    return QString::fromUtf8(f.readAll());
-}
 
 // A ledger file as a program of version 1 made it, with the small ledger's records.
 void makeVersion1Ledger(const QString &file, bool withRecords = true)

@@ -2,6 +2,7 @@
 // worked out in fixtures/small_ledger_expected.md; the expected tables are read from
 // that file, so the document and the test cannot drift apart.
 
+#include "FixtureFile.h"
 #include "LedgerFixture.h"
 #include "Money.h"
 #include "SqlScript.h"
@@ -10,14 +11,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString fixture(const char *name)
-{
-    QFile f(QStringLiteral(NURV_FIXTURES_DIR "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string("missing fixture ") + name);
-    return QString::fromUtf8(f.readAll());
-}
 
 struct ExpectedTable
 {
