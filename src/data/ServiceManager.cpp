@@ -234,19 +234,35 @@ void ServiceManager::waitForEnd()
 {
     const QByteArray send = pollItems() + char(isc_info_end);
     const QByteArray receive(1, char(isc_info_svc_to_eof));
-    for (;;) {
-        const Answer answer = parse(query(send, receive));
-        if (answer.data.isEmpty() && !answer.more)
-            break;
+    try {
+        for (;;) {
+            const Answer answer = parse(query(send, receive));
+            if (answer.data.isEmpty() && !answer.more)
+                break;
+        }
+    } catch (...) {
+        // A service that failed (a ledger another process holds) says so before its thread
+        // has ended: the same wait keeps the process that ends on that error from crashing.
+        waitForThreadEnd();
+        throw;
     }
+    waitForThreadEnd();
+}
+
+void ServiceManager::waitForThreadEnd() noexcept
+{
     // The output ends a moment before the service's thread does, and that thread still
     // runs a little after it reports that it no longer does. An embedded engine unloaded
     // under it (the process ending right after a backup, as harcama-setup does) crashes in
     // it: measured on Firebird 3.0.11, about one run in ten of "gbak -se service_mgr" and
     // of ours. Waiting for the report and a tenth of a second more left none in a hundred.
     const QByteArray running(1, char(isc_info_svc_running));
-    while (parse(query(QByteArray(1, char(isc_info_end)), running)).running)
-        QThread::msleep(5);
+    try {
+        while (parse(query(QByteArray(1, char(isc_info_end)), running)).running)
+            QThread::msleep(5);
+    } catch (...) {
+        // A service that cannot be asked any more has nothing left to wait for.
+    }
     QThread::msleep(100);
 }
 

@@ -39,6 +39,7 @@ private:
     QByteArray query(const QByteArray &send, const QByteArray &receiveItems);
     // Reads what the running service says until it has finished; its failure is thrown.
     void waitForEnd();
+    void waitForThreadEnd() noexcept;
 
     Firebird::IService *m_service = nullptr;
 };
