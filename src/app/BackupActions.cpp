@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace BackupActions {
 namespace {
 
@@ -34,6 +36,30 @@ void waitForBackgroundBackups(QWidget *window)
 QString shown(const QString &file)
 {
     return DatabaseFiles::isServerPath(file) ? file : QDir::toNativeSeparators(file);
+}
+
+// A server's files cannot be browsed from here: its backups are offered as the catalogue
+// records them, newest first. Empty when the user chose none.
+QString chooseServerBackup(QWidget *window, const QString &folder, const DatabaseSettings &settings,
+                           const QString &companyCode)
+{
+    QList<LedgerBackup::Backup> backups = LedgerBackup::serverBackups(folder, settings, companyCode);
+    if (backups.isEmpty()) {
+        Dialogs::inform(window,
+                        QStringLiteral("Bu firmanın sunucuda alınmış bir yedeği yok. Yedek almak için \"Ayarlar\" menüsündeki "
+                                       "\"Yedekle\"yi kullanın."),
+                        QStringLiteral("Bilgi"), Dialogs::Icon::Information);
+        return {};
+    }
+    std::reverse(backups.begin(), backups.end());
+    Dialogs::ChoiceRequest request;
+    request.caption = QStringLiteral("Geri Yüklenecek Yedeği Seçin");
+    request.label = QStringLiteral("Sunucudaki yedekler (en yenisi başta):");
+    for (const LedgerBackup::Backup &backup : std::as_const(backups))
+        request.items << QStringLiteral("%1    %2").arg(backup.at.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                                                       DatabaseFiles::splitServerPath(backup.file).path);
+    const int chosen = Dialogs::current().chooseItem(window, request);
+    return chosen < 0 ? QString() : backups.at(chosen).file;
 }
 
 } // namespace
@@ -75,11 +101,16 @@ void restoreFromBackup(QWidget *window)
     const DatabaseSettings settings = Session::databaseSettings();
     const Session::Company company = Session::company();
 
-    Dialogs::OpenRequest request;
-    request.caption = QStringLiteral("Geri Yüklenecek Yedeği Seçin");
-    request.folder = DatabaseFiles::isServerPath(folder) ? QString() : LedgerBackup::folder(folder);
-    request.filter = QStringLiteral("Firebird Yedeği (*.fbk);;Tüm Dosyalar (*)");
-    const QString backup = Dialogs::current().openFileName(window, request);
+    QString backup;
+    if (DatabaseFiles::isServerPath(folder)) {
+        backup = chooseServerBackup(window, folder, settings, company.code);
+    } else {
+        Dialogs::OpenRequest request;
+        request.caption = QStringLiteral("Geri Yüklenecek Yedeği Seçin");
+        request.folder = LedgerBackup::folder(folder);
+        request.filter = QStringLiteral("Firebird Yedeği (*.fbk);;Tüm Dosyalar (*)");
+        backup = Dialogs::current().openFileName(window, request);
+    }
     if (backup.isEmpty())
         return;
 

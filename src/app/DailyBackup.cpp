@@ -12,15 +12,13 @@ namespace DailyBackup {
 BackgroundWork *startIfDue(QWidget *window, const QString &databaseFolder, const DatabaseSettings &settings,
                            const Session::Company &company, const QDateTime &now)
 {
-    if (company.ledgerName.isEmpty() || DatabaseFiles::isServerPath(databaseFolder)
-        || LedgerBackup::madeOn(databaseFolder, company.code, now.date()))
+    // A local folder tells at once whether the day has its backup; a server's catalogue is
+    // asked in the background, so a slow network never holds the main window back.
+    if (company.ledgerName.isEmpty()
+        || (!DatabaseFiles::isServerPath(databaseFolder) && LedgerBackup::madeOn(databaseFolder, company.code, now.date())))
         return nullptr;
     auto *work = new BackgroundWork(
-        [=] {
-            LedgerBackup::backUp(databaseFolder, settings, company.code, company.ledgerName, now);
-            LedgerBackup::prune(databaseFolder, company.code, settings.backupsKept);
-        },
-        window);
+        [=] { LedgerBackup::backUpForTheDay(databaseFolder, settings, company.code, company.ledgerName, now); }, window);
     QObject::connect(work, &BackgroundWork::finished, window, [window, work] {
         if (!work->error())
             return;

@@ -1,5 +1,7 @@
 #include "LedgerBackup.h"
 
+#include "BackupRegister.h"
+#include "Connection.h"
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
@@ -48,22 +50,51 @@ QString serverSidePath(const QString &name)
     return DatabaseFiles::splitServerPath(name).path;
 }
 
-QString backUpOnServer(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
-                       const QString &ledgerBaseName, const QDateTime &now)
+QString slotFile(const QString &databaseFolder, const QString &companyCode, int slot)
 {
+    return DatabaseFiles::join(folder(databaseFolder),
+                               QStringLiteral("%1_yedek_%2%3").arg(encodedCode(companyCode)).arg(slot, 3, 10, QChar(u'0')).arg(Extension));
+}
+
+void connectCatalogue(Connection &catalogue, const QString &databaseFolder, const DatabaseSettings &settings)
+{
+    catalogue.useSettings(settings);
+    catalogue.setDatabaseName(DatabaseFiles::catalogueFile(databaseFolder));
+    catalogue.connect();
+    BackupRegister::ensureTable(catalogue);
+}
+
+// The server writes the backup straight into its slot (it can rename nothing); the
+// catalogue says the slot is being written until the backup is whole, so a backup cut off
+// is never offered for a restore.
+QString backUpOnServer(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+                       const QString &ledgerBaseName, const QDateTime &now, const QDate &onlyIfNoneOn)
+{
+    Connection catalogue(QStringLiteral("YedekKaydi"));
+    connectCatalogue(catalogue, databaseFolder, settings);
+    const int slot = BackupRegister::claim(catalogue, companyCode, settings.backupsKept, now, onlyIfNoneOn);
+    if (slot == 0)
+        return {};
     const QString ledger = DatabaseFiles::ledgerFile(databaseFolder, ledgerBaseName);
-    const QString target = DatabaseFiles::join(folder(databaseFolder), fileName(companyCode, now));
+    const QString target = slotFile(databaseFolder, companyCode, slot);
     try {
         ServiceManager services(DatabaseFiles::splitServerPath(ledger).server, settings.user, settings.password,
                                 settings.hasPassword);
         services.backupToFile(serverSidePath(ledger), serverSidePath(target));
     } catch (const DbError &error) {
+        try {
+            BackupRegister::release(catalogue, companyCode, slot);
+        } catch (const AppError &) {
+            // The slot stays marked as unfinished, which no restore offers.
+        }
         throw DataError(QStringLiteral("Firmanın veri tabanı sunucuda yedeklenemedi: %1\n"
                                        "Yedekler sunucudaki \"%2\" klasörüne yazılır; klasör sunucuda bulunmalı ve "
                                        "Firebird sunucusu oraya yazabilmelidir.")
                             .arg(ledger, serverSidePath(folder(databaseFolder))),
                         error.details());
     }
+    BackupRegister::complete(catalogue, companyCode, slot);
+    catalogue.disconnect();
     return target;
 }
 
@@ -113,7 +144,7 @@ QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, 
     if (databaseFolder.trimmed().isEmpty())
         throw DataError(QStringLiteral("Veri tabanı klasörü ayarlarda (Db_Ayar.ini) bulunamadı."));
     if (DatabaseFiles::isServerPath(databaseFolder))
-        return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now);
+        return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now, {});
 
     const QString ledger = DatabaseFiles::ledgerFile(databaseFolder, ledgerBaseName);
     if (!QFileInfo::exists(ledger))
@@ -151,6 +182,34 @@ QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, 
         throw DataError(QStringLiteral("Yedek dosyası kaydedilemedi: %1").arg(QDir::toNativeSeparators(target)));
     }
     return target;
+}
+
+QString backUpForTheDay(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+                        const QString &ledgerBaseName, const QDateTime &now)
+{
+    if (DatabaseFiles::isServerPath(databaseFolder))
+        return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now, now.date());
+    if (madeOn(databaseFolder, companyCode, now.date()))
+        return {};
+    const QString file = backUp(databaseFolder, settings, companyCode, ledgerBaseName, now);
+    prune(databaseFolder, companyCode, settings.backupsKept);
+    return file;
+}
+
+QList<Backup> serverBackups(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode)
+{
+    if (!DatabaseFiles::isServerPath(databaseFolder))
+        return {};
+    Connection catalogue(QStringLiteral("YedekKaydi"));
+    connectCatalogue(catalogue, databaseFolder, settings);
+    QList<Backup> found;
+    for (const BackupRegister::Entry &entry : BackupRegister::entries(catalogue, companyCode))
+        if (entry.whole)
+            // The catalogue keeps the workstation's wall-clock time, as the moment in a
+            // local backup's name does.
+            found.append({slotFile(databaseFolder, companyCode, entry.slot), QDateTime(entry.at.date(), entry.at.time())});
+    catalogue.disconnect();
+    return found;
 }
 
 qint64 bytesBeingWritten(const QString &databaseFolder, const QString &companyCode)

@@ -9,8 +9,11 @@ struct DatabaseSettings;
 // Backups of a company's ledger in gbak's format (any Firebird tool restores them), made by
 // the engine's backup service into the folder "Yedek" beside the ledgers: on this computer
 // for a local database folder, on the server's disk for a folder on a Firebird server. A
-// file is named after the company and the moment ("DEMO_2026-12-13_091500.fbk"), so one
-// company's backups are told from another's by name alone and sort by time.
+// local file is named after the company and the moment ("DEMO_2026-12-13_091500.fbk"), so
+// one company's backups are told from another's by name alone and sort by time. On a
+// server, where this computer can neither list nor delete files, the backups go round a
+// ring of files ("DEMO_yedek_001.fbk" ... as many as are kept), the newest overwriting the
+// oldest, and the catalogue keeps when each was made (BackupRegister).
 namespace LedgerBackup {
 
 // How many backups of a company are kept when Db_Ayar.ini says nothing.
@@ -24,8 +27,8 @@ QString fileName(const QString &companyCode, const QDateTime &at);
 // The company's backups in a local database folder, oldest first (by the moment in the
 // name). Files of other companies, and files of other names, are never among them.
 QStringList backups(const QString &databaseFolder, const QString &companyCode);
-// Whether the company has a backup of that day. On a server folder, whose files this
-// computer cannot see, the answer is always false.
+// Whether the company has a backup of that day in a local folder. On a server folder the
+// answer is always false: backUpForTheDay asks the catalogue there.
 bool madeOn(const QString &databaseFolder, const QString &companyCode, const QDate &day);
 
 // Backs the ledger up and returns the backup's file name (on a server folder: its path on
@@ -35,12 +38,27 @@ bool madeOn(const QString &databaseFolder, const QString &companyCode, const QDa
 QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
                const QString &ledgerBaseName, const QDateTime &now);
 
+// The day's automatic backup: makes one and removes the oldest beyond those kept, unless
+// the company has a backup of that day (on a server: made, or under way on another
+// workstation). Returns the backup's file, empty when none was due. Throws as backUp.
+QString backUpForTheDay(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+                        const QString &ledgerBaseName, const QDateTime &now);
+
+struct Backup {
+    QString file;  // as the server names it, with "host:" in front
+    QDateTime at;
+};
+// The company's whole backups on a server folder, oldest first, as the catalogue records
+// them; empty for a local folder. Throws DataError when the catalogue cannot be read.
+QList<Backup> serverBackups(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode);
+
 // How much of the company's backup in progress the engine has written so far (local
 // folders), for a progress bar.
 qint64 bytesBeingWritten(const QString &databaseFolder, const QString &companyCode);
 
 // Removes the company's oldest backups beyond `keep` in a local folder and returns the
-// removed files; nothing is removed on a server folder (its files cannot be seen here).
+// removed files; nothing is removed on a server folder, where each backup overwrites the
+// oldest of the ring instead.
 QStringList prune(const QString &databaseFolder, const QString &companyCode, int keep);
 
 } // namespace LedgerBackup

@@ -36,6 +36,8 @@ public:
     int recordCount() const { return m_fetched; }
     bool next();
     bool eof() const { return m_eof; }
+    // Rows the last insert, update or delete touched.
+    quint64 affectedRecords() { return m_statement.affectedRecords(); }
 
     // RecordSet: a query's row is read-only.
     State state() const override { return m_hasRow ? State::Browse : State::Inactive; }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -104,6 +105,20 @@ QString WidgetDialogs::saveFileName(QWidget *parent, const SaveRequest &request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+int WidgetDialogs::chooseItem(QWidget *parent, const ChoiceRequest &request)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(request.caption);
+    dialog.setLabelText(request.label);
+    dialog.setComboBoxItems(request.items);
+    dialog.setComboBoxEditable(false);
+    dialog.setOkButtonText(QStringLiteral("Tamam"));
+    dialog.setCancelButtonText(QStringLiteral("İptal"));
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return static_cast<int>(request.items.indexOf(dialog.textValue()));
 }
 
 QString WidgetDialogs::openFileName(QWidget *parent, const OpenRequest &request)

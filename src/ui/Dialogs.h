@@ -2,10 +2,11 @@
 
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
-// Every message box and the save-file dialog of the program go through this seam, so that
+// Every message box, the file dialogs and the choice box of the program go through this seam, so that
 // windows run headless in tests: a test installs a scripted implementation that answers
 // and records what would have been shown.
 class Dialogs
@@ -38,6 +39,12 @@ public:
         QString filter;
     };
 
+    struct ChoiceRequest {
+        QString caption;
+        QString label;
+        QStringList items;
+    };
+
     virtual ~Dialogs() = default;
 
     // Shows the message and returns the button the user pressed.
@@ -46,6 +53,8 @@ public:
     virtual QString saveFileName(QWidget *parent, const SaveRequest &request) = 0;
     // Returns the chosen existing file, empty when the user cancelled.
     virtual QString openFileName(QWidget *parent, const OpenRequest &request) = 0;
+    // Returns the index of the item the user chose, -1 when the user cancelled.
+    virtual int chooseItem(QWidget *parent, const ChoiceRequest &request) = 0;
 
     // The implementation in use: the real boxes unless a test installed another.
     static Dialogs &current();
@@ -76,4 +85,5 @@ public:
     Button message(QWidget *parent, const Message &message) override;
     QString saveFileName(QWidget *parent, const SaveRequest &request) override;
     QString openFileName(QWidget *parent, const OpenRequest &request) override;
+    int chooseItem(QWidget *parent, const ChoiceRequest &request) override;
 };

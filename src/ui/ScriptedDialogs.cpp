@@ -49,3 +49,14 @@ QString ScriptedDialogs::openFileName(QWidget *, const OpenRequest &request)
     m_openRequests.append(request);
     return m_openNames.isEmpty() ? QString() : m_openNames.dequeue();
 }
+
+void ScriptedDialogs::choose(int index)
+{
+    m_choices.enqueue(index);
+}
+
+int ScriptedDialogs::chooseItem(QWidget *, const ChoiceRequest &request)
+{
+    m_choiceRequests.append(request);
+    return m_choices.isEmpty() ? -1 : m_choices.dequeue();
+}

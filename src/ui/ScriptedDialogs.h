@@ -26,13 +26,17 @@ public:
     Button message(QWidget *parent, const Message &message) override;
     QString saveFileName(QWidget *parent, const SaveRequest &request) override;
     QString openFileName(QWidget *parent, const OpenRequest &request) override;
+    // The next choice box returns this index (unscripted: -1, cancelled).
+    void choose(int index);
+    int chooseItem(QWidget *parent, const ChoiceRequest &request) override;
 
     const QList<Message> &shown() const { return m_shown; }
     const QList<SaveRequest> &saveRequests() const { return m_saveRequests; }
     const QList<OpenRequest> &openRequests() const { return m_openRequests; }
+    const QList<ChoiceRequest> &choiceRequests() const { return m_choiceRequests; }
     // The last box shown; an empty message when none was.
     Message last() const { return m_shown.isEmpty() ? Message{} : m_shown.constLast(); }
-    void clear() { m_shown.clear(); m_saveRequests.clear(); m_openRequests.clear(); }
+    void clear() { m_shown.clear(); m_saveRequests.clear(); m_openRequests.clear(); m_choiceRequests.clear(); }
 
 private:
     QQueue<Button> m_answers;
@@ -41,4 +45,6 @@ private:
     QList<SaveRequest> m_saveRequests;
     QQueue<QString> m_openNames;
     QList<OpenRequest> m_openRequests;
+    QQueue<int> m_choices;
+    QList<ChoiceRequest> m_choiceRequests;
 };

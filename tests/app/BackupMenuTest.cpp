@@ -48,18 +48,22 @@ protected:
     }
 
     // As after a login, without the login window (and so without the day's backup).
-    TFRMANAFORM *openShell()
+    TFRMANAFORM *openShell() { return openShell(readDatabaseSettings(databaseSettingsPath())); }
+    TFRMANAFORM *openShell(DatabaseSettings settings)
     {
+        // Read before a server may hold the catalogue (this process's engine could not open it then).
+        const int id = companyId();
         new TFrm_DataModule_Firma(qApp);
         new TFrm_DataModule(qApp);
-        const DatabaseSettings settings = readDatabaseSettings(databaseSettingsPath());
+        if (settings.folder.isEmpty())
+            settings.folder = db.folder();
         Frm_DataModule_Firma->applySettings(settings);
         Frm_DataModule->applySettings(settings);
-        Frm_DataModule_Firma->connectCatalogue(db.folder());
-        Frm_DataModule->connectLedger(db.folder(), db.ledgerName());
-        Session::setDatabaseFolder(db.folder());
+        Frm_DataModule_Firma->connectCatalogue(settings.folder);
+        Frm_DataModule->connectLedger(settings.folder, db.ledgerName());
+        Session::setDatabaseFolder(settings.folder);
         Session::setDatabaseSettings(settings);
-        Session::setCompany({companyId(), Company, db.ledgerName()});
+        Session::setCompany({id, Company, db.ledgerName()});
         return WindowOpener::openModeless(FRMANAFORM);
     }
 
@@ -206,6 +210,59 @@ TEST_F(BackupMenuTest, RestoreSwitchesOnlyAfterConfirmationAndKeepsTheOldFile)
     Frm_DataModule->Tbl_Tmp.execQuery();
     EXPECT_EQ(Frm_DataModule->Tbl_Tmp.value(0).toInt(), 0);
     Frm_DataModule->Tbl_Tmp.close();
+}
+
+// On a folder on a Firebird server the day's backup is made there by whichever
+// workstation logs in first (the catalogue knows), and "Yedekten Geri Yükle…" offers the
+// backups the catalogue records, since the server's files cannot be browsed from here.
+TEST_F(BackupMenuTest, OnAServerTheDaysBackupIsMadeOnceAndRestoreOffersItsBackups)
+{
+    const QString host = qEnvironmentVariable("NURV_TEST_SERVER");
+    if (host.isEmpty())
+        GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
+    execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (9001, 'Yedekte')");
+    QDir().mkpath(backupFolder());
+    openFolderToServer(db.folder());
+    DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
+                              qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+    TFRMANAFORM *w = openShell(settings);
+
+    w->dxBarButton4->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Bu firmanın sunucuda alınmış bir yedeği yok."))) << dialogs.last().text.toStdString();
+
+    for (int login = 0; login < 2; ++login) {
+        ASSERT_NE(DailyBackup::startIfDue(w, settings.folder, settings, Session::company(), QDateTime::currentDateTime()), nullptr);
+        finishBackgroundWork();
+    }
+    const QList<LedgerBackup::Backup> backups = LedgerBackup::serverBackups(settings.folder, settings, Company);
+    ASSERT_EQ(backups.size(), 1) << "the second login of the day made none";
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.last().text.toStdString();
+    const auto dataYolOnServer = [&] {
+        return scalar(settings, DatabaseFiles::catalogueFile(settings.folder),
+                      "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString();
+    };
+
+    dialogs.clear();
+    w->dxBarButton4->trigger();   // the choice cancelled
+    ASSERT_EQ(dialogs.choiceRequests().size(), 1);
+    const QStringList items = dialogs.choiceRequests()[0].items;
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items[0].endsWith(QDir(backupFolder()).filePath(QStringLiteral("DEMO_yedek_001.fbk")))) << items[0].toStdString();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dataYolOnServer(), db.ledgerName());
+
+    dialogs.clear();
+    dialogs.choose(0);
+    dialogs.answer(Dialogs::Yes);
+    w->dxBarButton4->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.last().text.toStdString();
+    const QString restored = dataYolOnServer();
+    EXPECT_NE(restored, db.ledgerName());
+    EXPECT_EQ(Session::company().ledgerName, restored);
+    EXPECT_EQ(scalar(settings, DatabaseFiles::ledgerFile(settings.folder, restored),
+                     "select ODEME_ARACI from TBL_ODEME_ARACI where ID = 9001").toString(),
+              QStringLiteral("Yedekte"));
 }
 
 } // namespace

@@ -250,28 +250,54 @@ TEST(LedgerBackup, SwitchWaitsForTheOldLedgerToBeFreeAndKeepsIt)
 }
 
 // On a folder on a Firebird server the server writes the backup into the folder's "Yedek"
-// on its own disk and restores it there into a new ledger. Needs the server that
+// on its own disk and restores it there into a new ledger; the catalogue keeps the ring of
+// backups (a catalogue made before it gets its table on the way). Needs the server that
 // tools/test-server.sh starts; skipped without it.
-TEST(LedgerBackupOnServer, BackupAndRestoreHappenOnTheServer)
+TEST(LedgerBackupOnServer, BackupsGoRoundTheRingOnTheServerAndRestoreThere)
 {
     const QString host = qEnvironmentVariable("NURV_TEST_SERVER");
     if (host.isEmpty())
         GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
     TestDatabase db;
     execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (1, 'Havale')");
-    const DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
-                                    qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+    DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
+                              qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+    settings.backupsKept = 2;
+    const QString code = QStringLiteral("DEMO");
+    const auto slot = [&](int n) {
+        return host + u':' + QDir(db.folder()).filePath(QStringLiteral("Yedek/DEMO_yedek_00%1.fbk").arg(n));
+    };
+    const auto listed = [&] {
+        QStringList files;
+        for (const LedgerBackup::Backup &backup : LedgerBackup::serverBackups(settings.folder, settings, code))
+            files << backup.file + u'@' + backup.at.toString(Qt::ISODate);
+        return files;
+    };
     openFolderToServer(db.folder());
-    expectFailure([&] { LedgerBackup::backUp(settings.folder, settings, QStringLiteral("DEMO"), db.ledgerName(), Moment); },
+    // No "Yedek" on the server: the failure says where, and its slot is free again.
+    expectFailure([&] { LedgerBackup::backUp(settings.folder, settings, code, db.ledgerName(), Moment); },
                   QStringLiteral("Yedekler sunucudaki \"%1\" klasörüne yazılır").arg(QDir(db.folder()).filePath(QStringLiteral("Yedek"))));
+    EXPECT_TRUE(listed().isEmpty());
 
     QDir().mkpath(LedgerBackup::folder(db.folder()));
     openFolderToServer(db.folder());
-    const QString backup = LedgerBackup::backUp(settings.folder, settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
-    EXPECT_EQ(backup, host + u':' + QDir(db.folder()).filePath(QStringLiteral("Yedek/DEMO_2026-12-13_091500.fbk")));
-    EXPECT_TRUE(QFileInfo::exists(DatabaseFiles::splitServerPath(backup).path)) << "written by the server";
+    // The failed backup was no backup of the day.
+    const QDateTime next = Moment.addSecs(30);
+    const QString first = LedgerBackup::backUpForTheDay(settings.folder, settings, code, db.ledgerName(), next);
+    EXPECT_EQ(first, slot(1));
+    EXPECT_TRUE(QFileInfo::exists(DatabaseFiles::splitServerPath(first).path)) << "written by the server";
+    EXPECT_TRUE(LedgerBackup::backUpForTheDay(settings.folder, settings, code, db.ledgerName(), next.addSecs(3600)).isEmpty())
+        << "the day has its backup";
+    EXPECT_EQ(LedgerBackup::backUp(settings.folder, settings, code, db.ledgerName(), next.addSecs(60)), slot(2));
+    // The third backup overwrites the oldest, the one of slot 1.
+    EXPECT_EQ(LedgerBackup::backUp(settings.folder, settings, code, db.ledgerName(), next.addSecs(120)), slot(1));
+    EXPECT_EQ(listed().join(u' ').toStdString(), (QStringList{slot(2) + u'@' + next.addSecs(60).toString(Qt::ISODate),
+                                                              slot(1) + u'@' + next.addSecs(120).toString(Qt::ISODate)})
+                                                     .join(u' ')
+                                                     .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(DatabaseFiles::splitServerPath(slot(3)).path));
 
-    const QString restored = CompanyLedgers::restoreBackup(settings.folder, settings, backup, Moment.addSecs(60));
+    const QString restored = CompanyLedgers::restoreBackup(settings.folder, settings, slot(1), Moment.addDays(1));
     EXPECT_EQ(contentsOf(DatabaseFiles::ledgerFile(settings.folder, restored), settings),
               contentsOf(DatabaseFiles::ledgerFile(settings.folder, db.ledgerName()), settings));
 }

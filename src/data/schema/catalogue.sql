@@ -11,6 +11,10 @@
   updates, so the database must accept a row that is still blank. The one
   unique index (user names) lets any number of blank rows through, as nulls
   never clash in it.
+
+  The table YEDEK_KAYDI (the backups of a database folder on a Firebird
+  server) is not made here: the program makes it in any catalogue the first
+  time it backs up on a server, older catalogues included.
 */
 
 /*

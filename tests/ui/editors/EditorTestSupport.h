@@ -63,6 +63,10 @@ public:
     {
         return m_record.openFileName(parent, request);
     }
+    int chooseItem(QWidget *parent, const ChoiceRequest &request) override
+    {
+        return m_record.chooseItem(parent, request);
+    }
 
 private:
     RecordedErrors &m_record;
