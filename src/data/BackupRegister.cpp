@@ -16,6 +16,20 @@ namespace {
 // workstations claiming at once are put one after the other (the second is refused the
 // row while the first holds it, and reads the first one's claim once it is committed).
 constexpr int ClaimRow = 0;
+// A backup still unfinished an hour after it started was cut off (its workstation stopped
+// or lost the server on the way): it is no backup of its day, and its slot is free again.
+constexpr qint64 AbandonedAfterSeconds = 3600;
+
+bool abandoned(const Entry &entry, const QDateTime &now)
+{
+    return !entry.whole && entry.at.secsTo(now) >= AbandonedAfterSeconds;
+}
+
+DataError busy(const QString &details = {})
+{
+    return DataError(QStringLiteral("Bu firmanın yedeği şu anda başka bir bilgisayarda alınıyor. Biraz sonra tekrar deneyin."),
+                     details);
+}
 
 bool hasTable(Transaction &transaction)
 {
@@ -34,8 +48,11 @@ QList<Entry> read(Transaction &transaction, const QString &companyCode)
                                  "order by TARIH, SIRA")});
     query.setParam(QStringLiteral("KOD"), companyCode);
     QList<Entry> found;
-    for (query.execQuery(); !query.eof(); query.next())
-        found.append({static_cast<int>(query.field(0).asInteger()), query.field(1).asDateTime(), query.field(2).asInteger() == 1});
+    for (query.execQuery(); !query.eof(); query.next()) {
+        // The workstations' wall-clock time, as written.
+        const QDateTime at = query.field(1).asDateTime();
+        found.append({static_cast<int>(query.field(0).asInteger()), QDateTime(at.date(), at.time()), query.field(2).asInteger() == 1});
+    }
     query.close();
     return found;
 }
@@ -94,12 +111,6 @@ QList<Entry> entries(Connection &catalogue, const QString &companyCode)
     return found;
 }
 
-bool madeOn(Connection &catalogue, const QString &companyCode, const QDate &day)
-{
-    const QList<Entry> found = entries(catalogue, companyCode);
-    return std::any_of(found.begin(), found.end(), [&](const Entry &entry) { return entry.at.date() == day; });
-}
-
 int claim(Connection &catalogue, const QString &companyCode, int keep, const QDateTime &now, const QDate &onlyIfNoneOn)
 {
     keep = std::max(keep, 1);
@@ -111,20 +122,28 @@ int claim(Connection &catalogue, const QString &companyCode, int keep, const QDa
                 .arg(ClaimRow),
             {{QStringLiteral("KOD"), companyCode}, {QStringLiteral("AN"), now}});
         // Read only now: a claim committed before ours held the row is seen here.
-        const QList<Entry> found = read(transaction, companyCode);
+        QList<Entry> found = read(transaction, companyCode);
+        found.removeIf([&](const Entry &entry) { return abandoned(entry, now); });
         if (onlyIfNoneOn.isValid()
             && std::any_of(found.begin(), found.end(), [&](const Entry &entry) { return entry.at.date() == onlyIfNoneOn; })) {
             rollbackQuietly(transaction);
             return 0;
         }
-        // A free slot first; else the oldest backup of the slots kept (read oldest first).
+        // A free slot first; else the oldest whole backup of the slots kept (read oldest
+        // first). A slot being written is never taken: two writers would spoil the file.
         int slot = 0;
         for (int candidate = 1; candidate <= keep && slot == 0; ++candidate)
             if (std::none_of(found.begin(), found.end(), [&](const Entry &entry) { return entry.slot == candidate; }))
                 slot = candidate;
-        for (const Entry &entry : found)
-            if (slot == 0 && entry.slot <= keep)
+        for (const Entry &entry : std::as_const(found))
+            if (slot == 0 && entry.slot <= keep && entry.whole)
                 slot = entry.slot;
+        if (slot == 0) {
+            rollbackQuietly(transaction);
+            if (onlyIfNoneOn.isValid())
+                return 0;
+            throw busy();
+        }
         run(transaction,
             QStringLiteral("update or insert into YEDEK_KAYDI (FIRMA_KODU, SIRA, TARIH, TAMAM) values (:KOD, :SIRA, :AN, 0) "
                            "matching (FIRMA_KODU, SIRA)"),
@@ -137,8 +156,7 @@ int claim(Connection &catalogue, const QString &companyCode, int keep, const QDa
             throw;
         if (onlyIfNoneOn.isValid())
             return 0;
-        throw DataError(QStringLiteral("Bu firmanın yedeği şu anda başka bir bilgisayarda alınıyor. Biraz sonra tekrar deneyin."),
-                        error.details());
+        throw busy(error.details());
     }
 }
 

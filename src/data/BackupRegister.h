@@ -16,7 +16,7 @@ namespace BackupRegister {
 
 struct Entry {
     int slot = 0;
-    QDateTime at;       // when the backup was started
+    QDateTime at;       // when the backup was started (the workstation's local time)
     bool whole = false; // false while it is being written, or when it never ended
 };
 
@@ -27,14 +27,13 @@ void ensureTable(Connection &catalogue);
 // The company's entries, oldest first.
 QList<Entry> entries(Connection &catalogue, const QString &companyCode);
 
-// Whether a backup of that day was made or started (on any workstation).
-bool madeOn(Connection &catalogue, const QString &companyCode, const QDate &day);
-
 // Takes the slot the next backup goes into, marked as being written at `now`: a slot of
-// 1..keep that holds nothing, else the one with the oldest backup. Committed before it
-// returns, so that every other workstation sees it. When another workstation takes the
-// same slot at the same moment, throws DataError saying a backup is under way there.
-// With `onlyIfNoneOn` valid, takes nothing (returns 0) when a backup of that day exists.
+// 1..keep that holds nothing (or a backup cut off: unfinished an hour after it started),
+// else the one with the oldest whole backup. Committed before it returns, so that every
+// other workstation sees it. When another workstation is claiming at the same moment, or
+// every slot is being written, throws DataError saying a backup is under way there.
+// With `onlyIfNoneOn` valid, returns 0 instead of throwing, and also when a backup of that
+// day exists or is being written.
 int claim(Connection &catalogue, const QString &companyCode, int keep, const QDateTime &now,
           const QDate &onlyIfNoneOn = {});
 // The backup in the slot is whole.

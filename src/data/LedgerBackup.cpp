@@ -205,9 +205,7 @@ QList<Backup> serverBackups(const QString &databaseFolder, const DatabaseSetting
     QList<Backup> found;
     for (const BackupRegister::Entry &entry : BackupRegister::entries(catalogue, companyCode))
         if (entry.whole)
-            // The catalogue keeps the workstation's wall-clock time, as the moment in a
-            // local backup's name does.
-            found.append({slotFile(databaseFolder, companyCode, entry.slot), QDateTime(entry.at.date(), entry.at.time())});
+            found.append({slotFile(databaseFolder, companyCode, entry.slot), entry.at});
     catalogue.disconnect();
     return found;
 }

@@ -41,22 +41,26 @@ TEST(BackupRegister, FreeSlotsFirstThenTheOldestAndAFailedBackupFreesItsSlot)
     BackupRegister::ensureTable(c);
     BackupRegister::ensureTable(c);   // a catalogue that has it already is left alone
     const QString a = QStringLiteral("A");
+    const auto backUp = [&](int keep, int hour) {
+        const int slot = BackupRegister::claim(c, a, keep, Morning.addSecs(3600 * hour));
+        BackupRegister::complete(c, a, slot);
+        return slot;
+    };
 
     for (int hour = 0; hour < 3; ++hour)
-        EXPECT_EQ(BackupRegister::claim(c, a, 3, Morning.addSecs(3600 * hour)), hour + 1);
-    BackupRegister::complete(c, a, 1);
-    BackupRegister::complete(c, a, 2);
-    EXPECT_EQ(ringOf(c, a), QStringLiteral("1@09:00 2@10:00 3@11:00…"));
-
-    EXPECT_EQ(BackupRegister::claim(c, a, 3, Morning.addSecs(3600 * 3)), 1) << "the oldest is overwritten";
-    BackupRegister::release(c, a, 3);
-    EXPECT_EQ(ringOf(c, a), QStringLiteral("2@10:00 1@12:00…"));
-    EXPECT_EQ(BackupRegister::claim(c, a, 3, Morning.addSecs(3600 * 4)), 3) << "a freed slot before the oldest";
+        EXPECT_EQ(backUp(3, hour), hour + 1);
+    EXPECT_EQ(ringOf(c, a), QStringLiteral("1@09:00 2@10:00 3@11:00"));
+    EXPECT_EQ(backUp(3, 3), 1) << "the oldest is overwritten";
+    EXPECT_EQ(BackupRegister::claim(c, a, 3, Morning.addSecs(3600 * 4)), 2);
+    EXPECT_EQ(ringOf(c, a), QStringLiteral("3@11:00 1@12:00 2@13:00…"));
+    BackupRegister::release(c, a, 2);
+    EXPECT_EQ(ringOf(c, a), QStringLiteral("3@11:00 1@12:00"));
+    EXPECT_EQ(backUp(3, 5), 2) << "a freed slot before the oldest";
     // Another company has a ring of its own; fewer kept: only the first slots go round.
     EXPECT_EQ(BackupRegister::claim(c, QStringLiteral("B"), 3, Morning), 1);
-    EXPECT_EQ(BackupRegister::claim(c, a, 1, Morning.addSecs(3600 * 5)), 1);
-    EXPECT_EQ(BackupRegister::claim(c, a, 1, Morning.addSecs(3600 * 6)), 1);
-    EXPECT_EQ(ringOf(c, a), QStringLiteral("2@10:00 3@13:00… 1@15:00…"));
+    EXPECT_EQ(backUp(1, 6), 1);
+    EXPECT_EQ(backUp(1, 7), 1);
+    EXPECT_EQ(ringOf(c, a), QStringLiteral("3@11:00 2@14:00 1@16:00"));
 }
 
 TEST(BackupRegister, TheDaysBackupIsStartedOnceWhenTwoWorkstationsLogInTogether)
@@ -67,6 +71,7 @@ TEST(BackupRegister, TheDaysBackupIsStartedOnceWhenTwoWorkstationsLogInTogether)
     BackupRegister::ensureTable(first.connection);
     const QString a = QStringLiteral("A");
     ASSERT_EQ(BackupRegister::claim(first.connection, a, 14, Morning.addDays(-1)), 1);
+    BackupRegister::complete(first.connection, a, 1);
 
     {
         // The other workstation is claiming right now: the day's backup is left to it, a
@@ -82,9 +87,35 @@ TEST(BackupRegister, TheDaysBackupIsStartedOnceWhenTwoWorkstationsLogInTogether)
         }
         claiming.rollback();
     }
-    EXPECT_FALSE(BackupRegister::madeOn(first.connection, a, Morning.date()));
+    EXPECT_EQ(ringOf(first.connection, a), QStringLiteral("1@09:00")) << "nothing of the refused claims";
     EXPECT_EQ(BackupRegister::claim(second.connection, a, 14, Morning, Morning.date()), 2);
     // Started, not yet whole: the day has its backup on every workstation.
-    EXPECT_TRUE(BackupRegister::madeOn(first.connection, a, Morning.date()));
     EXPECT_EQ(BackupRegister::claim(first.connection, a, 14, Morning.addSecs(60), Morning.date()), 0);
+}
+
+// A backup that never finished (its workstation stopped on the way) is under way for an
+// hour: its slot is not written by another and it is the day's backup. After that it was
+// cut off: no backup of its day, and its slot is the first taken again.
+TEST(BackupRegister, ABackupCutOffIsNoBackupAndItsSlotIsTakenAgain)
+{
+    TestDatabase db;
+    Catalogue catalogue(db);
+    Connection &c = catalogue.connection;
+    BackupRegister::ensureTable(c);
+    const QString a = QStringLiteral("A");
+    ASSERT_EQ(BackupRegister::claim(c, a, 2, Morning.addDays(-1)), 1);
+    BackupRegister::complete(c, a, 1);
+    ASSERT_EQ(BackupRegister::claim(c, a, 2, Morning), 2);
+
+    EXPECT_EQ(BackupRegister::claim(c, a, 2, Morning.addSecs(600), Morning.date()), 0) << "the day's backup is under way";
+    const QString b = QStringLiteral("B");
+    ASSERT_EQ(BackupRegister::claim(c, b, 1, Morning), 1);
+    try {
+        BackupRegister::claim(c, b, 1, Morning.addSecs(600));
+        ADD_FAILURE() << "took the one slot kept while it is being written";
+    } catch (const DataError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("başka bir bilgisayarda alınıyor"))) << error.message().toStdString();
+    }
+    EXPECT_EQ(BackupRegister::claim(c, a, 2, Morning.addSecs(7200), Morning.date()), 2);
+    EXPECT_EQ(ringOf(c, a), QStringLiteral("1@09:00 2@11:00…"));
 }
