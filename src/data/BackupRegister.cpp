@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DataError.h"
 #include "Query.h"
+#include "TableOnce.h"
 #include "Transaction.h"
 
 #include <QVariantMap>
@@ -31,16 +32,6 @@ DataError busy(const QString &details = {})
                      details);
 }
 
-bool hasTable(Transaction &transaction)
-{
-    Query query(QStringLiteral("YedekKaydiVarMi"), transaction);
-    query.setSql({QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'YEDEK_KAYDI'")});
-    query.execQuery();
-    const bool found = query.field(0).asInteger() > 0;
-    query.close();
-    return found;
-}
-
 QList<Entry> read(Transaction &transaction, const QString &companyCode)
 {
     Query query(QStringLiteral("YedekKaydi"), transaction);
@@ -66,41 +57,17 @@ void run(Transaction &transaction, const QString &sql, const QVariantMap &params
     query.execQuery();
 }
 
-void rollbackQuietly(Transaction &transaction)
-{
-    try {
-        transaction.rollback();
-    } catch (const DbError &) {
-        transaction.forget();
-    }
-}
-
 } // namespace
 
 void ensureTable(Connection &catalogue)
 {
-    Transaction transaction(catalogue, QStringLiteral("YedekKaydiTablosu"));
-    if (hasTable(transaction)) {
-        transaction.commit();
-        return;
-    }
-    try {
-        catalogue.executeImmediate(transaction, QStringLiteral("CREATE TABLE YEDEK_KAYDI ("
-                                                               " FIRMA_KODU VARCHAR(30) NOT NULL,"
-                                                               " SIRA INTEGER NOT NULL,"
-                                                               " TARIH TIMESTAMP NOT NULL,"
-                                                               " TAMAM SMALLINT DEFAULT 0 NOT NULL,"
-                                                               " CONSTRAINT PK_YEDEK_KAYDI PRIMARY KEY (FIRMA_KODU, SIRA))"));
-        transaction.commit();
-    } catch (const DbError &) {
-        rollbackQuietly(transaction);
-        // Another workstation made it a moment earlier.
-        Transaction again(catalogue, QStringLiteral("YedekKaydiTablosu"));
-        const bool made = hasTable(again);
-        again.commit();
-        if (!made)
-            throw;
-    }
+    createTableOnce(catalogue, QStringLiteral("YEDEK_KAYDI"),
+                    QStringLiteral("CREATE TABLE YEDEK_KAYDI ("
+                                   " FIRMA_KODU VARCHAR(30) NOT NULL,"
+                                   " SIRA INTEGER NOT NULL,"
+                                   " TARIH TIMESTAMP NOT NULL,"
+                                   " TAMAM SMALLINT DEFAULT 0 NOT NULL,"
+                                   " CONSTRAINT PK_YEDEK_KAYDI PRIMARY KEY (FIRMA_KODU, SIRA))"));
 }
 
 QList<Entry> entries(Connection &catalogue, const QString &companyCode)

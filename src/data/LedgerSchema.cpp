@@ -4,62 +4,27 @@
 #include "DataError.h"
 #include "Query.h"
 #include "SqlScript.h"
+#include "TableOnce.h"
 #include "Transaction.h"
 
 namespace LedgerSchema {
 namespace {
 
-bool hasVersionTable(Transaction &transaction)
-{
-    Query query(QStringLiteral("SemaSurumu"), transaction);
-    query.setSql({QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'SEMA_SURUMU'")});
-    query.execQuery();
-    const bool found = query.field(0).asInteger() > 0;
-    query.close();
-    return found;
-}
-
-// Firebird does not let a transaction write into a table it has created itself, so the
-// table is made first, in a transaction of its own. An empty table changes nothing: the
-// ledger is still version 1 until the upgrade writes its row.
+// An empty table changes nothing: the ledger is still version 1 until the upgrade writes
+// its row.
 void makeVersionTable(Connection &connection)
 {
-    Transaction transaction(connection, QStringLiteral("SemaSurumuTablosu"));
-    if (hasVersionTable(transaction)) {
-        transaction.commit();
-        return;
-    }
-    try {
-        connection.executeImmediate(transaction, QStringLiteral("CREATE TABLE SEMA_SURUMU ("
-                                                                " ID SMALLINT NOT NULL,"
-                                                                " SURUM INTEGER NOT NULL,"
-                                                                " CONSTRAINT PK_SEMA_SURUMU PRIMARY KEY (ID),"
-                                                                " CONSTRAINT CK_SEMA_SURUMU_TEK_SATIR CHECK (ID = 1))"));
-        transaction.commit();
-    } catch (const DbError &) {
-        transaction.rollback();
-        // Another program opening the same ledger made it a moment earlier.
-        Transaction again(connection, QStringLiteral("SemaSurumuTablosu"));
-        const bool made = hasVersionTable(again);
-        again.commit();
-        if (!made)
-            throw;
-    }
+    createTableOnce(connection, QStringLiteral("SEMA_SURUMU"),
+                    QStringLiteral("CREATE TABLE SEMA_SURUMU ("
+                                   " ID SMALLINT NOT NULL,"
+                                   " SURUM INTEGER NOT NULL,"
+                                   " CONSTRAINT PK_SEMA_SURUMU PRIMARY KEY (ID),"
+                                   " CONSTRAINT CK_SEMA_SURUMU_TEK_SATIR CHECK (ID = 1))"));
 }
 
 QString upgradeScript(int version)
 {
     return readSqlResource(QStringLiteral(":/schema/ledger_upgrade_%1.sql").arg(version));
-}
-
-void rollbackQuietly(Transaction &transaction)
-{
-    try {
-        transaction.rollback();
-    } catch (const DbError &) {
-        // The connection is gone; the engine rolls the transaction back itself.
-        transaction.forget();
-    }
 }
 
 // Every upgrade script from `from` on and the new version, in one transaction. Each
@@ -99,7 +64,7 @@ int version(Connection &connection)
 {
     Transaction transaction(connection, QStringLiteral("SemaSurumu"));
     int found = FirstVersion;
-    if (hasVersionTable(transaction)) {
+    if (hasTable(transaction, QStringLiteral("SEMA_SURUMU"))) {
         Query query(QStringLiteral("SemaSurumu"), transaction);
         query.setSql({QStringLiteral("select SURUM from SEMA_SURUMU where ID = 1")});
         query.execQuery();

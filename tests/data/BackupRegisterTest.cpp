@@ -4,6 +4,7 @@
 #include "BackupRegister.h"
 #include "Connection.h"
 #include "DataError.h"
+#include "ExpectFailure.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
@@ -79,12 +80,8 @@ TEST(BackupRegister, TheDaysBackupIsStartedOnceWhenTwoWorkstationsLogInTogether)
         Transaction claiming(second.connection);
         second.connection.executeImmediate(claiming, QStringLiteral("update YEDEK_KAYDI set TARIH = TARIH where SIRA = 0"));
         EXPECT_EQ(BackupRegister::claim(first.connection, a, 14, Morning, Morning.date()), 0);
-        try {
-            BackupRegister::claim(first.connection, a, 14, Morning);
-            ADD_FAILURE() << "claimed while another workstation held the claim";
-        } catch (const DataError &error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("başka bir bilgisayarda alınıyor"))) << error.message().toStdString();
-        }
+        expectFailure([&] { BackupRegister::claim(first.connection, a, 14, Morning); },
+                      QStringLiteral("başka bir bilgisayarda alınıyor"));
         claiming.rollback();
     }
     EXPECT_EQ(ringOf(first.connection, a), QStringLiteral("1@09:00")) << "nothing of the refused claims";
@@ -110,12 +107,8 @@ TEST(BackupRegister, ABackupCutOffIsNoBackupAndItsSlotIsTakenAgain)
     EXPECT_EQ(BackupRegister::claim(c, a, 2, Morning.addSecs(600), Morning.date()), 0) << "the day's backup is under way";
     const QString b = QStringLiteral("B");
     ASSERT_EQ(BackupRegister::claim(c, b, 1, Morning), 1);
-    try {
-        BackupRegister::claim(c, b, 1, Morning.addSecs(600));
-        ADD_FAILURE() << "took the one slot kept while it is being written";
-    } catch (const DataError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("başka bir bilgisayarda alınıyor"))) << error.message().toStdString();
-    }
+    // The one slot kept is being written.
+    expectFailure([&] { BackupRegister::claim(c, b, 1, Morning.addSecs(600)); }, QStringLiteral("başka bir bilgisayarda alınıyor"));
     EXPECT_EQ(BackupRegister::claim(c, a, 2, Morning.addSecs(7200), Morning.date()), 2);
     EXPECT_EQ(ringOf(c, a), QStringLiteral("1@09:00 2@11:00…"));
 }

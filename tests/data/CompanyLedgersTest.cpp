@@ -5,6 +5,7 @@
 #include "CompanyLedgers.h"
 #include "Connection.h"
 #include "DataError.h"
+#include "ExpectFailure.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
 #include "TestDatabase.h"
@@ -33,18 +34,6 @@ DatabaseSettings localSettings(const QString &folder)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
-
-// Runs the step and expects the DataError it throws to name the cause.
-template <class Step>
-void expectFailure(const Step &step, const QString &cause)
-{
-    try {
-        step();
-        ADD_FAILURE() << "expected: " << cause.toStdString();
-    } catch (const DataError &error) {
-        EXPECT_TRUE(error.message().contains(cause)) << error.message().toStdString();
-    }
 }
 
 bool run(const QString &program, const QStringList &arguments)

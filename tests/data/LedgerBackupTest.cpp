@@ -4,6 +4,7 @@
 #include "CompanyLedgers.h"
 #include "Connection.h"
 #include "DataError.h"
+#include "ExpectFailure.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
 #include "DemoLedger.h"
@@ -79,17 +80,6 @@ void touch(const QString &file)
     QDir().mkpath(QFileInfo(file).path());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-}
-
-template <class Step>
-void expectFailure(const Step &step, const QString &cause)
-{
-    try {
-        step();
-        ADD_FAILURE() << "expected a DataError naming: " << cause.toStdString();
-    } catch (const DataError &error) {
-        EXPECT_TRUE(error.message().contains(cause)) << error.message().toStdString();
-    }
 }
 
 } // namespace
