@@ -273,8 +273,14 @@ void TFrm_Giris::logIn()
     companies.close();
     companies.open();
 
-    if (!companies.locate(QStringLiteral("FIRMA_KODU"), cxComboBox1->currentText()))
+    // The code is compared whole and case-sensitively. An empty field names no company,
+    // even beside a row of an older catalogue whose code was left blank.
+    const QString code = cxComboBox1->currentText();
+    if (code.isEmpty() || !companies.locate(QStringLiteral("FIRMA_KODU"), code)) {
+        Dialogs::inform(this, QStringLiteral("Firma bulunamadı."), QStringLiteral("Uyarı"), Dialogs::Icon::Error);
+        cxComboBox1->setFocus();
         return;
+    }
     if (cxTextEdit1->text().isEmpty() || cxTextEdit2->text().isEmpty())
         return;
     if (!users.locate(QStringLiteral("KULLANICI_ADI"), cxTextEdit1->text())) {

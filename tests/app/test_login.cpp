@@ -53,24 +53,42 @@ TEST_F(LoginTest, ShowingListsCompaniesAndCleansTheStoredAliasesFirst)
     EXPECT_EQ(login->focusWidget(), login->cxComboBox1);
 }
 
-TEST_F(LoginTest, StepsThatStopQuietlyChangeNothing)
+// A company code the catalogue does not hold (compared whole and case-sensitively) is
+// told, with the focus back on the code; a missing user name or password stops quietly.
+TEST_F(LoginTest, UnknownCompanyIsToldAndEmptyFieldsStopQuietly)
 {
     struct Case {
         const char *name;
         QString company, user, password;
+        QString message;   // empty: nothing shown
     };
+    const QString notFound = QStringLiteral("Firma bulunamadı.");
     const Case cases[] = {
-        {"unknown company", "YOK", TestDatabase::userName(), TestDatabase::password()},
-        {"company in other letter case", "demo", TestDatabase::userName(), TestDatabase::password()},
-        {"empty user name", "DEMO", "", TestDatabase::password()},
-        {"empty password", "DEMO", TestDatabase::userName(), ""},
+        {"unknown company", "YOK", TestDatabase::userName(), TestDatabase::password(), notFound},
+        {"company in other letter case", "demo", TestDatabase::userName(), TestDatabase::password(), notFound},
+        {"company with a blank after it", "DEMO ", TestDatabase::userName(), TestDatabase::password(), notFound},
+        {"no company", "", TestDatabase::userName(), TestDatabase::password(), notFound},
+        {"empty user name", "DEMO", "", TestDatabase::password(), {}},
+        {"empty password", "DEMO", TestDatabase::userName(), "", {}},
     };
     auto login = showLogin();
+    QApplication::setActiveWindow(login.get());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        dialogs.clear();
         fill(*login, c.company, c.user, c.password);
+        login->cxButton1->setFocus();
         login->cxButton1->click();
-        EXPECT_TRUE(dialogs.shown().isEmpty());
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.last().text, c.message);
+            EXPECT_EQ(dialogs.last().caption, "Uyarı");
+            EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+            EXPECT_EQ(login->focusWidget(), login->cxComboBox1);
+            EXPECT_EQ(login->cxComboBox1->currentText(), c.company) << "the typed code is kept for correcting";
+        }
         EXPECT_FALSE(loggedIn());
         EXPECT_TRUE(login->isVisible());
         EXPECT_FALSE(QFile::exists(acilisPath()));
@@ -297,7 +315,8 @@ TEST_F(LoginTest, TypedCompanyCodeIsNotCompleted)
     QTest::keyClicks(login->cxTextEdit2, TestDatabase::password());
     QTest::keyClick(login->cxTextEdit2, Qt::Key_Return);
     EXPECT_FALSE(loggedIn());
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dialogs.last().text, "Firma bulunamadı.");
+    EXPECT_EQ(login->focusWidget(), login->cxComboBox1);
 
     // The list is still there to choose from.
     ASSERT_EQ(login->cxComboBox1->count(), 1);
