@@ -239,7 +239,10 @@ void TFrm_Kullanici::cxButton2Click()
     startEditing();
 }
 
-// "Kullanıcı Sil": the deletion waits for the next commit of the catalogue's transaction.
+// "Kullanıcı Sil": the deletion is committed at once. Left waiting in the catalogue's
+// transaction, the next "İptal" (of any edit in this window or the company window) would
+// roll it back and bring the user back, and a program stopped by the system would never
+// write it.
 void TFrm_Kullanici::cxButton3Click()
 {
     if (users().isEmpty()) {
@@ -263,7 +266,17 @@ void TFrm_Kullanici::cxButton3Click()
                      Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes)
         return;
-    users().remove();
+    try {
+        users().remove();
+        users().transaction().commitRetaining();
+    } catch (...) {
+        // The user stays, and the list shows them again.
+        ErrorGuard::run(this, [this] {
+            users().transaction().rollbackRetaining();
+            reopenList();
+        });
+        throw;
+    }
 }
 
 // "Kapat": a user being added or changed is saved or given up first, as the user answers.
@@ -318,7 +331,8 @@ void TFrm_Kullanici::cxButton5Click()
     cxPageControl1->setCurrentWidget(cxTabSheet1);
 }
 
-// "İptal": everything since the last commit of the catalogue's transaction is undone.
+// "İptal": the edit is given up. Every other change was committed when it was made, so the
+// rollback of the catalogue's transaction undoes this edit alone.
 void TFrm_Kullanici::cxButton6Click()
 {
     cancelChanges();

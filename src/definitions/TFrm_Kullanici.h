@@ -12,8 +12,10 @@ class VerticalGrid;
 
 // The user accounts: the catalogue's users in a list, and an edit page for one user's
 // name, password and (for an administrator) rights. Adding posts an empty user at once;
-// "Tamam" commits what was typed, "İptal" rolls it back, and a deletion waits for the
-// next commit of the catalogue's transaction, which the company window shares.
+// "Tamam" commits what was typed, "İptal" rolls it back, and a deletion is committed when
+// it is made. So each add, change and delete is written as it is done, and a rollback of
+// the catalogue's transaction (which the company window shares) undoes only the edit that
+// was given up.
 //
 // Passwords are kept as argon2id hashes: the password row hashes what is typed when it
 // commits, an untouched row keeps the stored hash, and neither the list nor the row ever

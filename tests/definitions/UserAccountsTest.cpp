@@ -253,7 +253,9 @@ TEST_F(UserAccountsTest, NothingToChangeOrDeleteIsTold)
     EXPECT_EQ(committedUsers(), "YENİ");
 }
 
-TEST_F(UserAccountsTest, DeletionAsksAndWaitsForTheNextCommit)
+// A deletion is written when it is made: no later "İptal" brings the user back, and a
+// program stopped before its normal end has still deleted them.
+TEST_F(UserAccountsTest, DeletionAsksAndIsCommittedAtOnce)
 {
     addUser("VELİ");
     addUser("AYŞE");
@@ -264,27 +266,33 @@ TEST_F(UserAccountsTest, DeletionAsksAndWaitsForTheNextCommit)
         expectMessage(dialogs.last(), "Kullanıcı kaydını silmek istiyor musunuz ?", "Bilgi", Dialogs::Icon::Warning,
                       Dialogs::Yes | Dialogs::No);
         EXPECT_EQ(listed(w), "test,VELİ,AYŞE");
+        EXPECT_EQ(committedUsers(), "test,VELİ,AYŞE");
 
         dialogs.answer(Dialogs::Yes);
         w.cxButton3->click();
         EXPECT_EQ(listed(w), "test,AYŞE");
-        EXPECT_EQ(committedUsers(), "test,VELİ,AYŞE") << "not committed by the deletion";
+        EXPECT_EQ(committedUsers(), "test,AYŞE") << "committed by the deletion";
 
-        // A rollback brings the user back ...
+        // An addition given up rolls back only itself ...
         w.cxButton1->click();
+        typeUser("GEÇİCİ", "g");
         w.cxButton6->click();
-        EXPECT_EQ(listed(w), "test,VELİ,AYŞE");
+        EXPECT_EQ(listed(w), "test,AYŞE");
+        EXPECT_EQ(committedUsers(), "test,AYŞE");
 
-        // ... and the next save commits the deletion with it.
+        // ... and so does a change given up.
         select(w, "AYŞE");
         dialogs.answer(Dialogs::Yes);
         w.cxButton3->click();
-        w.cxButton1->click();
-        typeUser("FATMA", "f");
-        w.cxButton5->click();
-        EXPECT_EQ(committedUsers(), "test,VELİ,FATMA");
+        select(w, TestDatabase::userName());
+        w.cxButton2->click();
+        typeUser("BAŞKA AD", "");
+        w.cxButton6->click();
+        EXPECT_EQ(listed(w), "test");
+        EXPECT_EQ(committedUsers(), "test");
         w.cxButton4->click();
     });
+    EXPECT_EQ(committedUsers(), "test");
 }
 
 TEST_F(UserAccountsTest, ClosingWhileEditingAsksWhetherToSave)
