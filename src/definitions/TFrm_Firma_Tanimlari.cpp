@@ -1,6 +1,7 @@
 #include "TFrm_Firma_Tanimlari.h"
 
 #include "ButtonBar.h"
+#include "CompanyCodes.h"
 #include "CompanyLedgers.h"
 #include "DataError.h"
 #include "DataGrid.h"
@@ -40,6 +41,28 @@ QDateTime now()
 {
     return ledgerClock() ? ledgerClock()() : QDateTime::currentDateTime();
 }
+
+// The code's editor takes a code longer than the column holds, so that "Tamam" refuses it
+// with a message instead of the editor cutting it short without a word.
+class CompanyCodeEditor : public TextEditor
+{
+public:
+    CompanyCodeEditor(RecordSet *set, const QString &fieldName)
+        : TextEditor(set, fieldName)
+    {
+        setMaxLength(Unlimited);
+    }
+
+protected:
+    void showValue() override
+    {
+        TextEditor::showValue();
+        setMaxLength(Unlimited);
+    }
+
+private:
+    static constexpr int Unlimited = 32767;   // QLineEdit's own default
+};
 
 struct EditRow
 {
@@ -129,7 +152,7 @@ void TFrm_Firma_Tanimlari::buildEditPage()
     cxVerticalGrid1->addCategory(QStringLiteral("FİRMA BİLGİLERİ "));
     for (const EditRow &row : EditRows) {
         const QString field = QString::fromLatin1(row.field);
-        auto *editor = new TextEditor(&companies(), field);
+        auto *editor = field == CodeField ? new CompanyCodeEditor(&companies(), field) : new TextEditor(&companies(), field);
         editor->setObjectName(field);
         VerticalGrid::RowOptions options = VerticalGrid::Emphasized;
         // The ledger's name is made by the program, never typed.
@@ -379,11 +402,8 @@ bool TFrm_Firma_Tanimlari::saveCompany()
         return false;
     returnToStartedRow();
     DataSet &set = companies();
-    if (set.field(CodeField).asString().isEmpty()) {
-        Dialogs::show(this, QStringLiteral("Firma Kodu boş bırakılamaz"));
-        focusCompanyCode();
+    if (!acceptCompanyCode())
         return false;
-    }
     // What was typed reaches the row before anything is made for it.
     set.post();
     if (m_mode == EditMode::Add)
@@ -392,6 +412,36 @@ bool TFrm_Firma_Tanimlari::saveCompany()
         set.transaction().commitRetaining();
     reopenList();
     endEditing();
+    return true;
+}
+
+// The code is typed at login and compared there whole: blanks at its ends are dropped, and
+// it must be one the login can tell from every other company's code, in any letter case.
+// The catalogue is asked afresh, so that a company another program added counts too.
+bool TFrm_Firma_Tanimlari::acceptCompanyCode()
+{
+    DataSet &set = companies();
+    const QString typed = set.field(CodeField).asString();
+    const QString code = typed.trimmed();
+    if (code != typed) {
+        if (!set.isEditing())
+            set.edit();
+        set.field(CodeField).setValue(code);
+    }
+    if (code.isEmpty()) {
+        Dialogs::show(this, QStringLiteral("Firma Kodu boş bırakılamaz"));
+        focusCompanyCode();
+        return false;
+    }
+    const int columnLength = static_cast<int>(set.fieldInfo(set.fieldIndex(CodeField)).charLength);
+    const QString refusal =
+        CompanyCodes::refusal(code, CompanyCodes::codesOfOthers(*Frm_DataModule_Firma, set.field(KeyField).asInteger()),
+                              columnLength > 0 ? columnLength : CompanyCodes::ColumnLength);
+    if (!refusal.isEmpty()) {
+        Dialogs::inform(this, refusal, QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
+        focusCompanyCode();
+        return false;
+    }
     return true;
 }
 

@@ -19,7 +19,8 @@ class VerticalGrid;
 // page that "Firma Ekle" and "Firma Değiştir" open and "Tamam" or "İptal" close. Adding a
 // company makes its ledger from the empty template, named after the moment; deleting one
 // removes its ledger. Everything waits in the catalogue's transaction until "Tamam", and a
-// deletion is committed at once.
+// deletion is committed at once. A company code is trimmed and must differ from every
+// other company's in any letter case.
 //
 // While the edit page is open the list is locked (its grid and its three buttons), so that
 // "Tamam" always completes the company that was started, never another one.
@@ -76,8 +77,10 @@ private:
     void beginEditing(EditMode mode);
     void endEditing();
     void focusCompanyCode();
-    // "Tamam": false when the company code is missing (the user was told).
+    // "Tamam": false when the company code is refused (the user was told).
     bool saveCompany();
+    // Trims the typed code and checks it; false (told, the focus on the code) when refused.
+    bool acceptCompanyCode();
     // Makes the new company's ledger and links it; on any failure nothing of it stays.
     void linkNewLedger();
     void undoLedger(const QString &name);
