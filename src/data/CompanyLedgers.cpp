@@ -8,6 +8,7 @@
 #include "OpenFailure.h"
 #include "Query.h"
 #include "ServiceManager.h"
+#include "TableOnce.h"
 #include "Transaction.h"
 
 #include <QDir>
@@ -256,6 +257,51 @@ bool inUse(const QString &folder, const DatabaseSettings &settings, const QStrin
     const bool others = otherAttachments(probe) > 0;
     probe.disconnect();
     return others;
+}
+
+bool exists(const QString &folder, const DatabaseSettings &settings, const QString &baseName)
+{
+    requireFolder(folder);
+    const QString ledger = DatabaseFiles::ledgerFile(folder, baseName);
+    if (DatabaseFiles::isServerPath(folder))
+        return existsOnServer(ledger, settings);
+    return QFileInfo::exists(ledger);
+}
+
+RecordCounts recordCounts(const QString &folder, const DatabaseSettings &settings, const QString &baseName)
+{
+    requireFolder(folder);
+    const QString ledger = DatabaseFiles::ledgerFile(folder, baseName);
+    Connection connection(QStringLiteral("KayitSayisi"));
+    try {
+        connectTo(connection, ledger, settings);
+    } catch (const DbError &error) {
+        if (error.isDatabaseInUse())
+            throw DataError(QStringLiteral("Firmanın veri tabanı şu anda başka bir program tarafından kullanılıyor: %1")
+                                .arg(QDir::toNativeSeparators(ledger)),
+                            error.details());
+        throw DataError(QStringLiteral("Firmanın veri tabanı açılamadı: %1").arg(QDir::toNativeSeparators(ledger)),
+                        error.details());
+    }
+    RecordCounts counts;
+    Transaction transaction(connection, QStringLiteral("KayitSayisi"));
+    try {
+        Query query(QStringLiteral("KayitSayisi"), transaction);
+        query.setSql({QStringLiteral("select (select count(*) from TBL_HARCAMA), (select count(*) from TBL_TAHSILAT)"),
+                      QStringLiteral("from RDB$DATABASE")});
+        query.execQuery();
+        counts.expenses = query.field(0).asInteger();
+        counts.collections = query.field(1).asInteger();
+        query.close();
+        transaction.commit();
+    } catch (const DbError &error) {
+        rollbackQuietly(transaction);
+        throw DataError(QStringLiteral("Firmanın veri tabanındaki kayıtlar sayılamadı: %1")
+                            .arg(QDir::toNativeSeparators(ledger)),
+                        error.details());
+    }
+    connection.disconnect();
+    return counts;
 }
 
 void remove(const QString &folder, const DatabaseSettings &settings, const QString &baseName)

@@ -25,6 +25,20 @@ QString create(const QString &folder, const DatabaseSettings &settings, const QD
 // that does not exist or is not a database is open nowhere.
 bool inUse(const QString &folder, const DatabaseSettings &settings, const QString &baseName);
 
+// Whether the ledger exists: a file in a local folder, a database the server can open in a
+// folder on a server.
+bool exists(const QString &folder, const DatabaseSettings &settings, const QString &baseName);
+
+// How many records the ledger holds, for a question that must say what would be lost.
+struct RecordCounts
+{
+    qint64 expenses = 0;      // TBL_HARCAMA
+    qint64 collections = 0;   // TBL_TAHSILAT
+};
+// Read through a connection of its own. Throws DataError naming the ledger when it cannot
+// be read (another program's engine holds it, it is no ledger of this program).
+RecordCounts recordCounts(const QString &folder, const DatabaseSettings &settings, const QString &baseName);
+
 // Removes the ledger; one that does not exist is nothing to remove. Throws DataError when
 // it cannot be removed.
 void remove(const QString &folder, const DatabaseSettings &settings, const QString &baseName);

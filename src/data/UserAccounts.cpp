@@ -3,6 +3,8 @@
 #include "Query.h"
 #include "TFrm_DataModule_Firma.h"
 
+#include <algorithm>
+
 namespace UserAccounts {
 
 QList<Account> accounts(TFrm_DataModule_Firma &catalogue)
@@ -16,6 +18,17 @@ QList<Account> accounts(TFrm_DataModule_Firma &catalogue)
                       query.field(QStringLiteral("YONETICI")).asString() == QLatin1String("True")});
     query.close();
     return found;
+}
+
+bool administered(TFrm_DataModule_Firma &catalogue)
+{
+    const QList<Account> all = accounts(catalogue);
+    return std::any_of(all.cbegin(), all.cend(), [](const Account &a) { return a.administrator; });
+}
+
+bool mayAdminister(TFrm_DataModule_Firma &catalogue)
+{
+    return catalogue.hasRight(QStringLiteral("Yonetici")) || !administered(catalogue);
 }
 
 } // namespace UserAccounts

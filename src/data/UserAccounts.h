@@ -19,4 +19,12 @@ struct Account
 
 QList<Account> accounts(TFrm_DataModule_Firma &catalogue);
 
+// Whether the catalogue names an administrator at all. One kept before rights were
+// administered names none, and there every user keeps the freedom they always had.
+bool administered(TFrm_DataModule_Firma &catalogue);
+
+// Whether the current user may do what is an administrator's business: they are one, or
+// the catalogue names none.
+bool mayAdminister(TFrm_DataModule_Firma &catalogue);
+
 } // namespace UserAccounts

@@ -9,14 +9,19 @@
 #include "DatabaseFiles.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "LedgerBackup.h"
 #include "PageControl.h"
 #include "Pictures.h"
+#include "RightsCheck.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
 #include "TextEditor.h"
+#include "UserAccounts.h"
 #include "VerticalGrid.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -293,37 +298,61 @@ void TFrm_Firma_Tanimlari::cxButton2Click()
     beginEditing(EditMode::Change);
 }
 
-// "Firma Sil": the deletion is committed at once, and only then is the ledger removed, so
-// that no later rollback can bring back a company whose ledger is gone. The company this
-// run works in, and one whose ledger another program has open, are not deleted.
+// "Firma Sil": where the catalogue names an administrator, only an administrator deletes a
+// company; the company this run works in, and one whose ledger another program has open,
+// are never deleted. The question says what goes with the company. Before anything goes
+// the ledger is backed up, and without that backup nothing is deleted. The deletion is
+// then committed at once, and only after that is the ledger removed, so that no later
+// rollback can bring back a company whose ledger is gone.
 void TFrm_Firma_Tanimlari::cxButton3Click()
 {
+    if (!UserAccounts::mayAdminister(*Frm_DataModule_Firma)) {
+        RightsCheck::refuse(this);
+        return;
+    }
     DataSet &set = companies();
     if (set.isEmpty()) {
         Dialogs::inform(this, QStringLiteral("Silinecek firma kaydı bulunamadı !"), QStringLiteral("Bilgi"),
                         Dialogs::Icon::Information);
         return;
     }
+    const QString code = set.field(CodeField).asString();
     const QString ledger = set.field(LedgerField).asString();
     if (isOpenCompany(ledger)) {
         Dialogs::inform(this, QStringLiteral("Açık olan firma silinemez."), QStringLiteral("Bilgi"),
                         Dialogs::Icon::Information);
         return;
     }
-    if (Dialogs::ask(this, QStringLiteral("Firma kaydını silmek istiyor musunuz ?"), QStringLiteral("Bilgi"),
-                     Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+
+    // A ledger that is missing, shared with another company or not named by a plain file
+    // name is not removed: no records go, and nothing needs a backup.
+    const bool removesLedger = !ledger.isEmpty() && isPlainLedgerName(ledger) && !ledgerSharedWithAnotherCompany(ledger)
+                               && CompanyLedgers::exists(m_settings.folder, m_settings, ledger);
+    if (removesLedger && tellIfLedgerInUse(ledger))
+        return;
+    const QString question =
+        removesLedger
+            ? deletionQuestion(code, CompanyLedgers::recordCounts(m_settings.folder, m_settings, ledger))
+            : QStringLiteral("Firma kaydını silmek istiyor musunuz ?");
+    if (Dialogs::ask(this, question, QStringLiteral("Bilgi"), Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes)
         return;
 
-    const bool removesLedger = !ledger.isEmpty() && isPlainLedgerName(ledger) && !ledgerSharedWithAnotherCompany(ledger);
-    // Asked after the question, right before the deletion: the other program may have
-    // been closed or opened meanwhile.
-    if (removesLedger && CompanyLedgers::inUse(m_settings.folder, m_settings, ledger)) {
-        Dialogs::inform(this,
-                        QStringLiteral("Firmanın veri tabanı şu anda başka bir program tarafından kullanılıyor; "
-                                       "firma silinemez. Diğer programı kapatıp yeniden deneyin."),
-                        QStringLiteral("Bilgi"), Dialogs::Icon::Warning);
-        return;
+    QString backup;
+    if (removesLedger) {
+        // Asked again after the question, right before the deletion: the other program may
+        // have been opened meanwhile.
+        if (tellIfLedgerInUse(ledger))
+            return;
+        try {
+            backup = LedgerBackup::backUp(m_settings.folder, m_settings, code.isEmpty() ? ledger : code, ledger, now());
+        } catch (const AppError &error) {
+            Dialogs::error(this,
+                           QStringLiteral("Firma silinmedi: silmeden önce veri tabanının yedeği alınamadı.\n%1")
+                               .arg(error.message()),
+                           error.details());
+            return;
+        }
     }
 
     try {
@@ -346,18 +375,43 @@ void TFrm_Firma_Tanimlari::cxButton3Click()
         return;
     }
     if (removesLedger)
-        removeLedgerAfterDeletion(ledger);
+        removeLedgerAfterDeletion(ledger, backup);
 }
 
-void TFrm_Firma_Tanimlari::removeLedgerAfterDeletion(const QString &ledger)
+QString TFrm_Firma_Tanimlari::deletionQuestion(const QString &code, const CompanyLedgers::RecordCounts &counts)
 {
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const QString company = code.isEmpty() ? QStringLiteral("Seçili firma") : QStringLiteral("\"%1\" firması").arg(code);
+    return QStringLiteral("%1 silinecek. Firmanın bütün kayıtları da onunla birlikte silinir: %2 harcama ve %3 tahsilat "
+                          "kaydı. Silmeden önce veri tabanının bir yedeği alınır.\n\nFirma kaydını silmek istiyor musunuz ?")
+        .arg(company, turkish.toString(counts.expenses), turkish.toString(counts.collections));
+}
+
+bool TFrm_Firma_Tanimlari::tellIfLedgerInUse(const QString &ledger)
+{
+    if (!CompanyLedgers::inUse(m_settings.folder, m_settings, ledger))
+        return false;
+    Dialogs::inform(this,
+                    QStringLiteral("Firmanın veri tabanı şu anda başka bir program tarafından kullanılıyor; "
+                                   "firma silinemez. Diğer programı kapatıp yeniden deneyin."),
+                    QStringLiteral("Bilgi"), Dialogs::Icon::Warning);
+    return true;
+}
+
+void TFrm_Firma_Tanimlari::removeLedgerAfterDeletion(const QString &ledger, const QString &backup)
+{
+    const QString kept = QStringLiteral("Veri tabanının silmeden önce alınan yedeği: %1").arg(QDir::toNativeSeparators(backup));
     try {
         CompanyLedgers::remove(m_settings.folder, m_settings, ledger);
     } catch (const AppError &error) {
         // The company is gone for good; what is left is a file nobody refers to.
-        Dialogs::error(this, QStringLiteral("Firma silindi, ancak veri tabanı dosyası silinemedi.\n%1").arg(error.message()),
+        Dialogs::error(this,
+                       QStringLiteral("Firma silindi, ancak veri tabanı dosyası silinemedi.\n%1\n%2").arg(error.message(), kept),
                        error.details());
+        return;
     }
+    Dialogs::inform(this, QStringLiteral("Firma silindi.\n%1").arg(kept), QStringLiteral("Bilgi"),
+                    Dialogs::Icon::Information);
 }
 
 // "Kapat": work left open on the edit page is saved (as "Tamam" saves it, ledger and all)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompanyLedgers.h"
 #include "DatabaseSettings.h"
 #include "FixedDialog.h"
 
@@ -18,9 +19,9 @@ class VerticalGrid;
 // The company definitions: the catalogue's companies in a list, and one company on an edit
 // page that "Firma Ekle" and "Firma Değiştir" open and "Tamam" or "İptal" close. Adding a
 // company makes its ledger from the empty template, named after the moment; deleting one
-// removes its ledger. Everything waits in the catalogue's transaction until "Tamam", and a
-// deletion is committed at once. A company code is trimmed and must differ from every
-// other company's in any letter case.
+// backs its ledger up and removes it. An edit waits in the catalogue's transaction until
+// "Tamam", and a deletion is committed at once. A company code is trimmed and must differ
+// from every other company's in any letter case.
 //
 // While the edit page is open the list is locked (its grid and its three buttons), so that
 // "Tamam" always completes the company that was started, never another one.
@@ -92,7 +93,11 @@ private:
     bool isOpenCompany(const QString &ledgerName) const;
     bool isPlainLedgerName(const QString &ledgerName) const;
     bool ledgerSharedWithAnotherCompany(const QString &ledgerName);
-    void removeLedgerAfterDeletion(const QString &ledgerName);
+    // True (and told) when another program or user has the ledger open.
+    bool tellIfLedgerInUse(const QString &ledgerName);
+    static QString deletionQuestion(const QString &code, const CompanyLedgers::RecordCounts &counts);
+    // After the deletion was committed; names the backup taken before it.
+    void removeLedgerAfterDeletion(const QString &ledgerName, const QString &backup);
 
     DatabaseSettings m_settings;
     EditMode m_mode = EditMode::Change;

@@ -175,10 +175,7 @@ void TFrm_Kullanici::showRightsToAdministrators()
 // all (one kept before rights were administered) leaves everyone as free as before.
 bool TFrm_Kullanici::mayActOn(std::optional<qint64> account)
 {
-    if (Frm_DataModule_Firma->hasRight(QStringLiteral("Yonetici")))
-        return true;
-    const QList<UserAccounts::Account> accounts = UserAccounts::accounts(*Frm_DataModule_Firma);
-    if (std::none_of(accounts.cbegin(), accounts.cend(), [](const UserAccounts::Account &a) { return a.administrator; }))
+    if (UserAccounts::mayAdminister(*Frm_DataModule_Firma))
         return true;
     const qint64 self = Frm_DataModule_Firma->Tbl_Kullanicilar.field(QStringLiteral("ID")).asInteger();
     if (account && *account == self)

@@ -1,9 +1,11 @@
 // The company window on a database folder that lies on a Firebird server: the server makes
-// the new ledger from the template and drops a deleted company's ledger. Needs the server
-// that tools/test-server.sh starts; skipped without it.
+// the new ledger from the template, and backs a deleted company's ledger up into the
+// server's "Yedek" before it drops it. Needs the server that tools/test-server.sh starts;
+// skipped without it.
 
 #include "CompanyWindowFixture.h"
 #include "IniFile.h"
+#include "LedgerBackup.h"
 #include "Query.h"
 
 namespace {
@@ -89,7 +91,7 @@ TEST_F(CompanyOnServer, AddMakesTheLedgerOnTheServerAndDeleteDropsIt)
             ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("SUNUCU")));
             dialogs.answer(Dialogs::Yes);
             w.cxButton3->click();
-            ASSERT_EQ(dialogs.shown().size(), 2);
+            ASSERT_EQ(dialogs.shown().size(), 1) << "told before the question";
             EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("başka bir program tarafından kullanılıyor")));
             dialogs.clear();
         });
@@ -97,6 +99,25 @@ TEST_F(CompanyOnServer, AddMakesTheLedgerOnTheServerAndDeleteDropsIt)
         EXPECT_TRUE(ledgerExists(Ledger));
     }
 
+    // Without "Yedek" on the server no backup can be taken, and nothing is deleted.
+    inWindow([&](TFrm_Firma_Tanimlari &w) {
+        ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("SUNUCU")));
+        dialogs.answer(Dialogs::Yes);
+        w.cxButton3->click();
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("0 harcama ve 0 tahsilat kaydı")))
+            << dialogs.shown().at(0).text.toStdString();
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Firma silinmedi: silmeden önce veri tabanının yedeği alınamadı.")))
+            << dialogs.last().text.toStdString();
+        dialogs.clear();
+    });
+    EXPECT_EQ(companiesOnServer(), QStringLiteral("%1,SUNUCU:%2").arg(demo, Ledger));
+    EXPECT_TRUE(ledgerExists(Ledger));
+
+    QDir().mkpath(LedgerBackup::folder(db.folder()));
+    openFolderToServer(db.folder());
+    const QString backup = host + u':' + QDir(db.folder()).filePath(QStringLiteral("Yedek/SUNUCU_yedek_001.fbk"));
     inWindow([&](TFrm_Firma_Tanimlari &w) {
         ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("DEMO")));
         w.cxButton3->click();
@@ -106,11 +127,14 @@ TEST_F(CompanyOnServer, AddMakesTheLedgerOnTheServerAndDeleteDropsIt)
         ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("SUNUCU")));
         dialogs.answer(Dialogs::Yes);
         w.cxButton3->click();
-        ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.last().text.toStdString();
+        ASSERT_EQ(dialogs.shown().size(), 3) << dialogs.last().text.toStdString() << dialogs.last().details.toStdString();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Firma silindi.\nVeri tabanının silmeden önce alınan yedeği: %1").arg(backup));
         dialogs.clear();
     });
     EXPECT_EQ(companiesOnServer(), demo);
     EXPECT_FALSE(ledgerExists(Ledger)) << "dropped by the server";
+    EXPECT_GT(QFileInfo(QDir(db.folder()).filePath(QStringLiteral("Yedek/SUNUCU_yedek_001.fbk"))).size(), 0)
+        << "the backup the server wrote before it dropped the ledger";
 }
 
 TEST_F(CompanyOnServer, NoTemplateOnTheServerSavesNothing)
