@@ -252,6 +252,10 @@ void PeriodReport::cxButton1Click()
     DBChart2->setSources(statement->labelField, statement->amountField);
 
     report.open();
+    // The database gives the groups in the order of their texts' bytes ("Çay" after
+    // "Yemek"); they are shown in the Turkish alphabet's order, as the chart draws them,
+    // and the user may sort otherwise with a click on a caption.
+    cxGrid1->sortBy(0);
 }
 
 // "Excel'e Aktar >>": the grid, whichever tab is in front; the chart is not exported.

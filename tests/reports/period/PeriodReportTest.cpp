@@ -9,6 +9,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -290,6 +291,56 @@ TEST_P(PeriodReportTest, FiguresWorkedOutByHand)
             list(report, c.filter);
             EXPECT_EQ(shown(report), expenses() ? c.expense : c.collection);
         }
+    });
+}
+
+// The groups come in the Turkish alphabet's order of their labels (the database returns
+// them by the bytes of their texts: "Çay" after "Yemek", "Kira" before "Kırtasiye"), in
+// the grid and in the chart alike; the group without a label first. A click on the
+// label's caption turns the order round, the Turkish way too.
+TEST_P(PeriodReportTest, GroupsComeInTheTurkishAlphabetsOrder)
+{
+    const QStringList names = {QStringLiteral("Kira"), QStringLiteral("İletişim"), QStringLiteral("Ödenti"), QStringLiteral("Işık"),
+                               QStringLiteral("Çay"), QStringLiteral("Kırtasiye"), QStringLiteral("Icra"), QStringLiteral("Osman Usta"),
+                               QStringLiteral("Cam")};
+    for (int i = 0; i < names.size(); ++i) {
+        outsideExecute(QStringLiteral("insert into %1 (ID, %2) values (%3, '%4')").arg(twin().typeTable, twin().typeColumn).arg(200 + i).arg(names.at(i)));
+        outsideExecute(QStringLiteral("insert into %1 (ID, TARIH, %2, PARA_BIRIMI, %3) values (%4, '10.05.2025', %5, 'TL', %6)")
+                           .arg(twin().table, twin().typeColumn, twin().amount)
+                           .arg(300 + i)
+                           .arg(200 + i)
+                           .arg(i + 1));
+    }
+    outsideExecute(QStringLiteral("insert into %1 (ID, TARIH, PARA_BIRIMI, %2) values (399, '11.05.2025', 'TL', 7)").arg(twin().table, twin().amount));
+    const QStringList sorted = {QString(), QStringLiteral("Cam"), QStringLiteral("Çay"), QStringLiteral("Icra"), QStringLiteral("Işık"),
+                                QStringLiteral("İletişim"), QStringLiteral("Kırtasiye"), QStringLiteral("Kira"),
+                                QStringLiteral("Osman Usta"), QStringLiteral("Ödenti")};
+    runReport(twin(), [&](PeriodReport &report) {
+        list(report, month(2025, 5));
+        DataGrid &grid = *report.cxGrid1;
+        const auto labels = [&] {
+            grid.footerText(0);
+            QStringList texts;
+            for (int row = 0; row < grid.rowCount(); ++row)
+                texts << grid.displayText(row, 0);
+            return texts;
+        };
+        EXPECT_EQ(labels(), sorted);
+        report.cxPageControl1->setCurrentWidget(report.cxTabSheet2);
+        QStringList slices = sorted;
+        slices.first() = DataPieChart::emptyLabel();
+        EXPECT_EQ(report.DBChart2->sliceLabels(), slices);
+        // The amounts went with their labels.
+        EXPECT_EQ(grid.displayText(static_cast<int>(sorted.indexOf(QStringLiteral("Kırtasiye"))), 1), QStringLiteral("6,00"));
+
+        report.cxPageControl1->setCurrentIndex(0);
+        QHeaderView *header = grid.bandView(GridBand::Middle)->horizontalHeader();
+        emit header->sectionClicked(0);
+        QStringList descending = sorted;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(labels(), descending);
+        emit header->sectionClicked(0);
+        EXPECT_EQ(labels(), sorted);
     });
 }
 
