@@ -5,8 +5,9 @@
 class RecordSet;
 
 // The statement window's select, line by line, from its filter record (FTARIH, STARIH,
-// TARIH, PARA_BIRIMI, ODEME): every line of SP_HARCAMA_TAHSILAT narrowed by the period,
-// the currency (:p3) and the paid state (:p4).
+// TARIH, PARA_BIRIMI, ODEME): every line of SP_HARCAMA_TAHSILAT narrowed by the period
+// (open on a side whose date is empty), the currency (:p3) and the paid state (:p4). A
+// first date after the last is the window's to refuse before it asks for the lines.
 //
 // The lines are ordered by the date the period is of (orderField) in the window's grid,
 // not by the database: Firebird 3 sorts a procedure's lines at the full declared width of

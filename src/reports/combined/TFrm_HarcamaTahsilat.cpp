@@ -4,6 +4,8 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "DateEditor.h"
+#include "DatePeriod.h"
+#include "Dialogs.h"
 #include "FilterLayout.h"
 #include "GridExport.h"
 #include "Money.h"
@@ -163,12 +165,19 @@ void TFrm_HarcamaTahsilat::FormShow()
 }
 
 // "Listele": the statement made anew from the filters; the currency and the paid state go
-// in as parameters.
+// in as parameters. A first date after the last is refused before anything changes: the
+// empty statement it would give reads as a period without records.
 void TFrm_HarcamaTahsilat::cxButton1Click()
 {
     if (!BoundEditor::commitAll(m_filterPanel))
         return;
     Tbl_Sorgu.post();
+    if (DatePeriod::isReversed(Tbl_Sorgu.field(QStringLiteral("FTARIH")).asDate(),
+                               Tbl_Sorgu.field(QStringLiteral("STARIH")).asDate())) {
+        Dialogs::inform(this, DatePeriod::reversedMessage(), QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
+        firstDateEditor->setFocus();
+        return;
+    }
     DataSet &report = Frm_DataModule->Tbl_Rapor;
     report.close();
     report.clearSelectSql();

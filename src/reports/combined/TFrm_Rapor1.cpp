@@ -8,18 +8,26 @@
 #include "GridExport.h"
 #include "GridRowSource.h"
 #include "PictureComboEditor.h"
+#include "SummaryLineOrder.h"
 #include "TFrm_DataModule.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFrm_Rapor1 *Frm_Rapor1 = nullptr;
 
 namespace {
 
 const QString Description = QStringLiteral("ACIKLAMA");
+const QString YearTotal = QStringLiteral("TOPLAM");
+constexpr int AmountWidth = 85;
 
 QList<GridColumn> summaryColumns()
 {
@@ -31,8 +39,8 @@ QList<GridColumn> summaryColumns()
                                 QStringLiteral("Kasım"), QStringLiteral("Aralık")};
     // The months show the amounts as the procedure gives them: no format of their own.
     for (int month = 1; month <= 12; ++month)
-        columns << GridColumn{.caption = months.at(month - 1), .fieldName = QStringLiteral("AY%1").arg(month), .width = 85};
-    columns << GridColumn{.caption = QStringLiteral("Toplam"), .fieldName = QStringLiteral("TOPLAM"), .width = 85,
+        columns << GridColumn{.caption = months.at(month - 1), .fieldName = QStringLiteral("AY%1").arg(month), .width = AmountWidth};
+    columns << GridColumn{.caption = QStringLiteral("Toplam"), .fieldName = YearTotal, .width = AmountWidth,
                           .band = GridBand::Right, .numberPattern = QStringLiteral("#,##0.00")};
     return columns;
 }
@@ -75,7 +83,11 @@ TFrm_Rapor1::TFrm_Rapor1(QWidget *parent)
     cxGrid1->setCellStyler([this](int row, int column, const QVariant &) {
         return cxGridDBBandedTableView8StylesGetContentStyle(row, column);
     });
-    cxGrid1->setDataSet(&Frm_DataModule->Tbl_Rapor);
+    QStringList markers;
+    for (const auto &marker : sectionMarkers())
+        markers << marker.first;
+    m_lines = new SummaryLineOrder(Frm_DataModule->Tbl_Rapor, Description, markers, this);
+    cxGrid1->setRowSource(m_lines);
 
     auto *layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -138,6 +150,31 @@ void TFrm_Rapor1::cxButton1Click()
     report.setParam(QStringLiteral("p2"), Tbl_Sorgu.field(QStringLiteral("PARA_BIRIMI")).value());
     report.setParam(QStringLiteral("p3"), Tbl_Sorgu.field(QStringLiteral("ODEME")).value());
     report.open();
+    m_lines->sortLines();
+    fitTotalColumn();
+}
+
+// A year's total of a large ledger is wider than the column's 85 pixels: the column takes
+// the width of the widest total, measured in bold as the section totals are drawn, so that
+// no total is cut; the month columns keep their widths and the months scroll.
+void TFrm_Rapor1::fitTotalColumn()
+{
+    const int column = cxGrid1->columnIndex(YearTotal);
+    if (column < 0)
+        return;
+    const QTableView *view = cxGrid1->bandView(GridBand::Right);
+    QFont bold = view->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (int row = 0; row < cxGrid1->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(cxGrid1->displayText(row, column)));
+    // The room the cell's frame and margins take on both sides.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
+    GridColumn total = cxGrid1->columns().at(column);
+    total.width = std::max(AmountWidth, widest + margins);
+    if (total.width != cxGrid1->columns().at(column).width)
+        cxGrid1->setColumn(column, total);
 }
 
 void TFrm_Rapor1::cxButton26Click()

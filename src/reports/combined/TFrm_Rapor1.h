@@ -10,12 +10,14 @@ class CurrencyEditor;
 class DataGrid;
 class PictureComboEditor;
 class QPushButton;
+class SummaryLineOrder;
 
 // The yearly summary: one year of the ledger, expenses and collections together, as the
 // ledger's procedure SP_AYLIK lays it out: a line per heading, item and total, a column
 // per month and the year's total. The lines that open and close the four sections are
-// painted across the whole line in the section's colour. The window covers the work
-// area; its filters (year, currency, paid state) stand in a bar above the grid.
+// painted across the whole line in the section's colour; the item lines of a section come
+// in the Turkish alphabet's order. The window covers the work area; its filters (year,
+// currency, paid state) stand in a bar above the grid.
 class TFrm_Rapor1 : public ReportWindow
 {
     Q_OBJECT
@@ -42,8 +44,11 @@ public:
 
 private:
     QWidget *buildFilterBar();
+    // The year total column as wide as its widest total, never narrower than it starts.
+    void fitTotalColumn();
 
     QWidget *m_filterBar = nullptr;
+    SummaryLineOrder *m_lines = nullptr;
 };
 
 extern TFrm_Rapor1 *Frm_Rapor1;

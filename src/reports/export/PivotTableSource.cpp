@@ -37,6 +37,7 @@ PivotTableSource::PivotTableSource(std::shared_ptr<const PivotResult> result)
         m_text[look] = addFormat({.bold = bold, .align = XlsCellFormat::Align::Left});
         m_date[look] = addFormat({.numberFormat = dateCode, .bold = bold, .align = XlsCellFormat::Align::Left});
         m_number[look] = addFormat({.bold = bold, .align = XlsCellFormat::Align::Left});
+        m_tooLarge[look] = addFormat({.bold = bold, .align = XlsCellFormat::Align::Right});
         if (r)
             for (int f : r->dataFields())
                 m_sum[look].append(addFormat({.numberFormat = XlsNumberFormat::fromPattern(r->field(f).numberPattern), .bold = bold}));
@@ -200,6 +201,8 @@ void PivotTableSource::readLine(int line, std::vector<XlsCell> &cells) const
         const int data = m_layout.dataFieldOf(c);
         if (sum && data < m_sum[look].size())
             cell.setNumber(sum->toDouble(), m_sum[look].at(data));
+        else if (m_layout.tooLarge(line, c))
+            cell.setText(PivotLayout::tooLargeText(), m_tooLarge[look]);
         else
             cell.setBlank(look == Bold ? m_text[Bold] : 0);
     }

@@ -12,7 +12,8 @@
 // captions and the column fields' captions, then the column side's headers with the row
 // fields' captions at their left; below, a line a row group with its header texts at the
 // left and its sums; the grand total line as the footer. Dates, numbers and sums stay
-// numbers (dates and sums in the program's formats); totals are bold.
+// numbers (dates and sums in the program's formats); totals are bold. A sum too large for
+// an amount is the text the grid shows for it.
 class PivotTableSource : public XlsTableSource
 {
 public:
@@ -49,5 +50,6 @@ private:
     int m_text[2] = {0, 0};
     int m_date[2] = {0, 0};
     int m_number[2] = {0, 0};
+    int m_tooLarge[2] = {0, 0};   // a sum too large for an amount, said in its cell
     QList<int> m_sum[2];        // per data field
 };

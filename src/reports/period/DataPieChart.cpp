@@ -4,8 +4,10 @@
 #include "ErrorGuard.h"
 #include "Formats.h"
 #include "Money.h"
+#include "TurkishText.h"
 
 #include <QChart>
+#include <QCollator>
 #include <QCursor>
 #include <QLegend>
 #include <QLegendMarker>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -199,20 +202,28 @@ void DataPieChart::rebuild()
     if (label < 0 || value < 0)
         return;
     set->fetchAll();
-    QList<QPieSlice *> slices;
+    struct Row
+    {
+        QString label;
+        Money amount;
+    };
+    std::vector<Row> rows;
     for (int row = 0; row < set->fetchedCount(); ++row) {
         const std::optional<Money> amount = amountOf(set->valueAt(row, value));
-        if (!amount || *amount <= Money())
-            continue;
-        QString text = set->textAt(row, label);
-        if (text.trimmed().isEmpty())
-            text = emptyLabel();
-        auto *slice = new QPieSlice(text, amount->toDouble());
+        if (amount && *amount > Money())
+            rows.push_back({set->textAt(row, label), *amount});
+    }
+    const QCollator &collator = TurkishText::collator();
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) { return collator.compare(a.label, b.label) < 0; });
+    QList<QPieSlice *> slices;
+    for (const Row &row : rows) {
+        const QString text = row.label.trimmed().isEmpty() ? emptyLabel() : row.label;
+        auto *slice = new QPieSlice(text, row.amount.toDouble());
         slice->setLabelVisible(false);
         slice->setBrush(sliceColour(static_cast<int>(slices.size())));
         slice->setBorderColor(palette().color(QPalette::Base));
         slices << slice;
-        m_amounts << Formats::formatNumber(AmountPattern, *amount);
+        m_amounts << Formats::formatNumber(AmountPattern, row.amount);
     }
     m_series->append(slices);
     for (QLegendMarker *marker : chart()->legend()->markers(m_series))

@@ -9,7 +9,8 @@ class QPieSeries;
 class QPieSlice;
 
 // A pie chart over the rows of a dataset: a slice per row, labelled by one field and as
-// large as another, in the order the rows come. The chart follows the dataset: it is
+// large as another, in the Turkish alphabet's order of the labels (the order the report
+// grids show their groups in; a row without a label first). The chart follows the dataset: it is
 // drawn anew when the dataset is opened, closed or re-read, but only while it is shown,
 // so a report whose chart tab is behind its grid does no work for it. A row without a
 // label makes the slice "(Tanımsız)"; a share of a whole cannot be negative, so rows

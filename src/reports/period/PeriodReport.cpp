@@ -4,6 +4,7 @@
 #include "DataPieChart.h"
 #include "DataSet.h"
 #include "DateEditor.h"
+#include "DatePeriod.h"
 #include "Dialogs.h"
 #include "GridExport.h"
 #include "LookupComboEditor.h"
@@ -213,15 +214,22 @@ PeriodFilter PeriodReport::filter()
     return f;
 }
 
-// "Listele": the report made anew from the filter. Without a display mode there is
-// nothing to group by, so the run is refused before anything changes and the last
+// "Listele": the report made anew from the filter. A first date after the last would give
+// an empty report that reads as a period without records, and without a display mode
+// there is nothing to group by: either is refused before anything changes, and the last
 // result stays on the screen.
 void PeriodReport::cxButton1Click()
 {
     if (!BoundEditor::commitAll(m_filterPanel))
         return;
     Tbl_Sorgu.post();
-    const std::optional<PeriodStatement> statement = periodStatement(m_description, filter());
+    const PeriodFilter current = filter();
+    if (DatePeriod::isReversed(current.firstDate, current.lastDate)) {
+        Dialogs::inform(this, DatePeriod::reversedMessage(), QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
+        firstDateEditor->setFocus();
+        return;
+    }
+    const std::optional<PeriodStatement> statement = periodStatement(m_description, current);
     if (!statement) {
         Dialogs::inform(this, QStringLiteral("Gösterim seçiniz."), QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
         displayEditor->setFocus();
@@ -244,6 +252,10 @@ void PeriodReport::cxButton1Click()
     DBChart2->setSources(statement->labelField, statement->amountField);
 
     report.open();
+    // The database gives the groups in the order of their texts' bytes ("Çay" after
+    // "Yemek"); they are shown in the Turkish alphabet's order, as the chart draws them,
+    // and the user may sort otherwise with a click on a caption.
+    cxGrid1->sortBy(0);
 }
 
 // "Excel'e Aktar >>": the grid, whichever tab is in front; the chart is not exported.

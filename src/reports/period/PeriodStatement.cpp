@@ -1,6 +1,6 @@
 #include "PeriodStatement.h"
 
-#include "Formats.h"
+#include "DatePeriod.h"
 #include "PeriodReportDescription.h"
 
 namespace {
@@ -27,10 +27,11 @@ std::optional<PeriodStatement> periodStatement(const PeriodReportDescription &d,
     s.lines << d.fromPiece;
     s.lines << (byType ? d.typeJoinPiece : d.instrumentJoinPiece);
     s.lines << QStringLiteral(" where 1=1");
-    if (filter.firstDate.isValid() && filter.lastDate.isValid() && (filter.dateKind == 1 || filter.dateKind == 2)) {
+    if (filter.dateKind == 1 || filter.dateKind == 2) {
         const QString column = filter.dateKind == 1 ? QStringLiteral("tarih") : QStringLiteral("ODEME_TARIHI");
-        s.lines << QStringLiteral(" and %1 between '%2' and '%3'")
-                       .arg(column, Formats::dateToText(filter.firstDate), Formats::dateToText(filter.lastDate));
+        const QString period = DatePeriod::condition(column, filter.firstDate, filter.lastDate);
+        if (!period.isEmpty())
+            s.lines << period;
     }
     if (filter.unit) {
         s.lines << d.unitPiece;

@@ -37,7 +37,9 @@ struct PeriodStatement
 
 // The statement of the filter: the sum per type (display 1) or per payment instrument
 // (display 2) of the records of the period, unit, currency and paid state the filter
-// gives, each empty filter left out. The period needs both dates and a date kind; the
-// dates go in as literals in the program's date format, which the database reads day
-// first. None when the display mode is neither 1 nor 2: there is no label to group by.
+// gives, each empty filter left out. The period needs a date kind; a date left empty
+// leaves it open on that side, both empty drop it. The dates go in as literals in the
+// program's date format, which the database reads day first. None when the display mode
+// is neither 1 nor 2: there is no label to group by. A first date after the last is the
+// window's to refuse before it asks for a statement.
 std::optional<PeriodStatement> periodStatement(const PeriodReportDescription &description, const PeriodFilter &filter);

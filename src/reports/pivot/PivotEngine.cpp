@@ -7,11 +7,28 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 namespace {
 
 constexpr int StopCheckEvery = 8192;
+
+// Sums are added in 128 bits and only a finished sum has to fit an amount: a ledger that
+// holds amounts near an amount's limit (about 922 trillion) gives sums too large to show,
+// which must not cost the pivot its other sums, and records that go past the limit on the
+// way and come back under it give their true total in whatever order they come.
+using WideSum = __int128;
+
+// The finished sum as an amount; none beyond the amounts' range, which is kept symmetric
+// as Money keeps it.
+std::optional<Money> amountOf(WideSum sum)
+{
+    constexpr qint64 limit = std::numeric_limits<qint64>::max();
+    if (sum > limit || sum < -limit)
+        return std::nullopt;
+    return Money::fromRaw(static_cast<qint64>(sum));
+}
 
 // The records of one field's value filter that pass, by the value's number in the column.
 struct ValueFilter
@@ -104,7 +121,7 @@ private:
     void setUpSide(Side &side, PivotAxis &axis, PivotArea area);
     int leafOf(Side &side, int row);
     void orderChildren(Side &side);
-    void rollUp(const std::unordered_map<quint64, int> &leafCells, const std::vector<Money> &sums,
+    void rollUp(const std::unordered_map<quint64, int> &leafCells, const std::vector<WideSum> &sums,
                 const std::vector<qint64> &counts);
 
     const PivotInput &m_input;
@@ -186,9 +203,10 @@ void PivotEngineWork::orderChildren(Side &side)
 
 // Every pair of groups on the way from a pair of deepest groups up to the two roots gets
 // the pair's sums: the totals of every level, and the grand total.
-void PivotEngineWork::rollUp(const std::unordered_map<quint64, int> &leafCells, const std::vector<Money> &sums,
+void PivotEngineWork::rollUp(const std::unordered_map<quint64, int> &leafCells, const std::vector<WideSum> &sums,
                              const std::vector<qint64> &counts)
 {
+    std::vector<WideSum> cellSums;
     const size_t data = static_cast<size_t>(m_result.m_dataFields.size());
     std::vector<int> rowPath, columnPath;
     const auto pathOf = [](const PivotAxis &axis, int node, std::vector<int> &path) {
@@ -197,6 +215,7 @@ void PivotEngineWork::rollUp(const std::unordered_map<quint64, int> &leafCells, 
             path.push_back(node);
     };
     m_result.m_cells.reserve(leafCells.size() * 2);
+    cellSums.reserve(leafCells.size() * 2 * data);
     for (const auto &[key, leaf] : leafCells) {
         pathOf(m_result.m_rows, static_cast<int>(key >> 32), rowPath);
         pathOf(m_result.m_columns, static_cast<int>(key & 0xffffffffu), columnPath);
@@ -205,14 +224,21 @@ void PivotEngineWork::rollUp(const std::unordered_map<quint64, int> &leafCells, 
                 const auto [at, added] = m_result.m_cells.try_emplace(PivotResult::cellKey(r, c), static_cast<int>(m_result.m_counts.size()));
                 if (added) {
                     m_result.m_counts.push_back(0);
-                    m_result.m_sums.resize(m_result.m_sums.size() + data);
+                    cellSums.resize(cellSums.size() + data);
                 }
                 const size_t cell = static_cast<size_t>(at->second);
                 m_result.m_counts[cell] += counts[static_cast<size_t>(leaf)];
                 for (size_t d = 0; d < data; ++d)
-                    m_result.m_sums[cell * data + d] += sums[static_cast<size_t>(leaf) * data + d];
+                    cellSums[cell * data + d] += sums[static_cast<size_t>(leaf) * data + d];
             }
         }
+    }
+    m_result.m_sums.resize(cellSums.size());
+    m_result.m_tooLarge.resize(cellSums.size());
+    for (size_t i = 0; i < cellSums.size(); ++i) {
+        const std::optional<Money> sum = amountOf(cellSums[i]);
+        m_result.m_sums[i] = sum.value_or(Money());
+        m_result.m_tooLarge[i] = !sum;
     }
 }
 
@@ -234,7 +260,7 @@ PivotResult PivotEngineWork::run()
 
     // The pairs of deepest groups first; the totals follow from them.
     std::unordered_map<quint64, int> leafCells;
-    std::vector<Money> sums;
+    std::vector<WideSum> sums;
     std::vector<qint64> counts;
     const int rowCount = m_input.rowCount();
     for (int r = 0; r < rowCount; ++r) {
@@ -259,7 +285,7 @@ PivotResult PivotEngineWork::run()
         const size_t cell = static_cast<size_t>(at->second);
         ++counts[cell];
         for (size_t d = 0; d < data; ++d)
-            sums[cell * data + d] += m_input.amount(dataColumns[d], r);
+            sums[cell * data + d] += m_input.amount(dataColumns[d], r).raw();
     }
     if (m_stop && m_stop())
         throw PivotEngine::Stopped();

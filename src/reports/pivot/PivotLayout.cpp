@@ -146,11 +146,18 @@ std::optional<Money> PivotLayout::value(int row, int column) const
     return m_result->sum(rowLine(row).node, columnLine(column).node, dataFieldOf(column));
 }
 
+bool PivotLayout::tooLarge(int row, int column) const
+{
+    if (!m_result || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return false;
+    return m_result->tooLarge(rowLine(row).node, columnLine(column).node, dataFieldOf(column));
+}
+
 QString PivotLayout::text(int row, int column) const
 {
     const std::optional<Money> v = value(row, column);
     if (!v)
-        return {};
+        return tooLarge(row, column) ? tooLargeText() : QString();
     const QList<int> &data = m_result->dataFields();
     const QString pattern = data.isEmpty() ? QString() : m_result->field(data.at(dataFieldOf(column))).numberPattern;
     return pattern.isEmpty() ? v->toString() : Formats::formatNumber(pattern, *v);
@@ -169,4 +176,9 @@ QString PivotLayout::totalText(const QString &groupText)
 QString PivotLayout::grandTotalText()
 {
     return QStringLiteral("Genel Toplam");
+}
+
+QString PivotLayout::tooLargeText()
+{
+    return QStringLiteral("Taşma");
 }

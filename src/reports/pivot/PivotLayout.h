@@ -73,14 +73,20 @@ public:
     const std::vector<HeaderCell> &rowHeaders() const { return m_rowHeaders; }
     const std::vector<HeaderCell> &columnHeaders() const { return m_columnHeaders; }
 
+    // The sum in the cell; none where there are no records or the sum is too large.
     std::optional<Money> value(int row, int column) const;
-    // The value in its data field's number pattern; empty where there are no records.
+    // The records of the cell add up to more than an amount holds.
+    bool tooLarge(int row, int column) const;
+    // The value in its data field's number pattern; empty where there are no records;
+    // tooLargeText() where the sum is too large.
     QString text(int row, int column) const;
     bool isTotal(int row, int column) const;
 
     // The caption of a total line ("Ocak Toplam", "Genel Toplam").
     static QString totalText(const QString &groupText);
     static QString grandTotalText();
+    // What a cell whose sum is too large for an amount says: "Taşma".
+    static QString tooLargeText();
 
 private:
     PivotLayout(std::shared_ptr<const PivotResult> result, const PivotExpansion *expansion);

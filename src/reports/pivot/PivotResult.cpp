@@ -52,12 +52,26 @@ int PivotAxis::findPath(const QString &key) const
     return node;
 }
 
-std::optional<Money> PivotResult::sum(int rowNode, int columnNode, int data) const
+std::optional<size_t> PivotResult::sumIndex(int rowNode, int columnNode, int data) const
 {
     const auto found = m_cells.find(cellKey(rowNode, columnNode));
     if (found == m_cells.end() || data < 0 || data >= m_dataFields.size())
         return std::nullopt;
-    return m_sums[static_cast<size_t>(found->second) * static_cast<size_t>(m_dataFields.size()) + static_cast<size_t>(data)];
+    return static_cast<size_t>(found->second) * static_cast<size_t>(m_dataFields.size()) + static_cast<size_t>(data);
+}
+
+std::optional<Money> PivotResult::sum(int rowNode, int columnNode, int data) const
+{
+    const std::optional<size_t> at = sumIndex(rowNode, columnNode, data);
+    if (!at || m_tooLarge[*at])
+        return std::nullopt;
+    return m_sums[*at];
+}
+
+bool PivotResult::tooLarge(int rowNode, int columnNode, int data) const
+{
+    const std::optional<size_t> at = sumIndex(rowNode, columnNode, data);
+    return at && m_tooLarge[*at];
 }
 
 qint64 PivotResult::count(int rowNode, int columnNode) const

@@ -67,8 +67,11 @@ public:
     bool isEmpty() const { return m_records == 0; }
 
     // The sum of the data field (its place in dataFields()) over the records of both
-    // groups; nullopt where there are none.
+    // groups; nullopt where there are none, and where the sum is beyond what an amount
+    // holds (tooLarge() tells the two apart).
     std::optional<Money> sum(int rowNode, int columnNode, int data) const;
+    // The records of both groups add up to more than an amount holds, either sign.
+    bool tooLarge(int rowNode, int columnNode, int data) const;
     qint64 count(int rowNode, int columnNode) const;
 
 private:
@@ -77,6 +80,8 @@ private:
     {
         return (static_cast<quint64>(static_cast<quint32>(rowNode)) << 32) | static_cast<quint32>(columnNode);
     }
+    // Where the cell's sum of the data field is kept; none where the pair has no records.
+    std::optional<size_t> sumIndex(int rowNode, int columnNode, int data) const;
 
     PivotFields m_fields;
     PivotAxis m_rows, m_columns;
@@ -84,5 +89,6 @@ private:
     qint64 m_records = 0;
     std::unordered_map<quint64, int> m_cells;   // pair of groups -> cell
     std::vector<Money> m_sums;                  // cell * data fields + data field
+    std::vector<char> m_tooLarge;               // the same places: the sum did not fit
     std::vector<qint64> m_counts;               // per cell
 };

@@ -107,10 +107,17 @@ TEST(StatementSql, PiecesFollowTheFilters)
          {select, QStringLiteral(" from SP_HARCAMA_TAHSILAT('01.02.2024', '31.03.2024', 2)"), where,
           QStringLiteral(" and ODEME_TARIHI between '01.02.2024' and '31.03.2024'"), QStringLiteral(" and ODENDI=:p4")},
          "ODEME_TARIHI"},
-        // The period needs both dates; the order follows the choice alone.
+        // One date alone: the period is open on the other side, for the procedure too.
         {{1, none, day(2023, 3, 31), QStringLiteral("USD"), 1},
-         {select, all, where, QStringLiteral(" and PARA_BIRIMI=:p3"), QStringLiteral(" and ODENDI=:p4")}, "TARIH"},
-        {{2, day(2023, 3, 1), none, none, none}, {select, all, where}, "ODEME_TARIHI"},
+         {select, QStringLiteral(" from SP_HARCAMA_TAHSILAT(null, '31.03.2023', 1)"), where,
+          QStringLiteral(" and tarih <= '31.03.2023'"), QStringLiteral(" and PARA_BIRIMI=:p3"), QStringLiteral(" and ODENDI=:p4")},
+         "TARIH"},
+        {{2, day(2023, 3, 1), none, none, none},
+         {select, QStringLiteral(" from SP_HARCAMA_TAHSILAT('01.03.2023', null, 2)"), where,
+          QStringLiteral(" and ODEME_TARIHI >= '01.03.2023'")},
+         "ODEME_TARIHI"},
+        // Neither date: every line; the order follows the choice alone.
+        {{1, none, none, none, none}, {select, all, where}, "TARIH"},
         // No choice: neither period nor order.
         {{none, day(2023, 3, 1), day(2023, 3, 31), none, none}, {select, all, where}, ""},
     };
@@ -204,7 +211,14 @@ TEST_F(StatementTest, LinesAndFooterAgreeWithTheTables)
          1,
          QStringLiteral("ODEME_TARIHI between '01.01.2024' and '31.12.2024' and PARA_BIRIMI = 'EURO' and ODENDI = 1")},
         // Without a period every line, currencies added together; the undated one first.
-        {{1, none, day(2024, 12, 31), none, none}, {QStringLiteral("Tarihsiz")}, 27, QStringLiteral("1 = 1")},
+        {{1, none, none, none, none}, {QStringLiteral("Tarihsiz")}, 27, QStringLiteral("1 = 1")},
+        // One date alone: open on the other side; the undated line is in no period.
+        {{1, none, day(2023, 3, 31), none, none},
+         {QStringLiteral("Peşin satış"), QStringLiteral("Kartlı satış"), QStringLiteral("Ocak kirası")},
+         12,
+         QStringLiteral("TARIH <= '31.03.2023'")},
+        {{2, day(2024, 3, 1), none, QStringLiteral("TL"), none}, {}, 4,
+         QStringLiteral("ODEME_TARIHI >= '01.03.2024' and PARA_BIRIMI = 'TL'")},
         {{1, day(2025, 1, 1), day(2025, 12, 31), QStringLiteral("TL"), none}, {}, 0,
          QStringLiteral("TARIH between '01.01.2025' and '31.12.2025'")},
     };
@@ -244,21 +258,55 @@ TEST_F(StatementTest, ThePaymentDateChoiceAndAnEmptiedDateThroughTheEditors)
                   QStringList({QStringLiteral("15.02.2024"), QStringLiteral("01.03.2024"), QStringLiteral("03.03.2024")}));
         EXPECT_EQ(ledger.Tbl_Rapor.param(QStringLiteral("p4")).toLongLong(), 0);
 
-        // Either date emptied: every line of the currency, by transaction date.
+        // The first date emptied: every line of the currency up to the last date, by
+        // transaction date (the undated line is in no period).
         choose(w.dateChoiceEditor, QStringLiteral("İŞLEM TARİHİ"));
         choose(w.paidEditor, QStringLiteral("TÜMÜ"));
         QTest::keyClick(w.firstDateEditor, Qt::Key_Delete);
         EXPECT_TRUE(w.Tbl_Sorgu.field(QStringLiteral("FTARIH")).isNull());
         w.cxButton1->click();
         const QStringList dates = shownColumn(*w.cxGrid1, QStringLiteral("TARIH"));
-        EXPECT_EQ(dates.size(), 24) << "every line in lira";
+        EXPECT_EQ(dates.size(), 23) << "every line in lira up to 31.03.2024";
+        EXPECT_EQ(dates.first(), QStringLiteral("05.01.2023"));
+        EXPECT_EQ(dates.last(), QStringLiteral("05.03.2024"));
         EXPECT_EQ(w.cxGrid1->footerText(2),
-                  outsideSum(QStringLiteral(",0.00"), QStringLiteral("select sum(HARCAMA) from TBL_HARCAMA where PARA_BIRIMI = 'TL'")));
+                  outsideSum(QStringLiteral(",0.00"),
+                             QStringLiteral("select sum(HARCAMA) from TBL_HARCAMA where PARA_BIRIMI = 'TL' and TARIH <= '31.03.2024'")));
 
         // An emptied currency lists every currency.
         QTest::keyClick(w.currencyEditor, Qt::Key_Delete);
         w.cxButton1->click();
+        EXPECT_EQ(w.cxGrid1->footerText(1), QStringLiteral(" 25"));
+
+        // Both dates emptied: every line.
+        QTest::keyClick(w.lastDateEditor, Qt::Key_Delete);
+        w.cxButton1->click();
         EXPECT_EQ(w.cxGrid1->footerText(1), QStringLiteral(" 27"));
+    });
+}
+
+// A first date after the last is refused before anything is sent, with the focus on the
+// first date; the lines listed before stay.
+TEST_F(StatementTest, AFirstDateAfterTheLastIsRefused)
+{
+    run<TFrm_HarcamaTahsilat>(Frm_HarcamaTahsilat, [&](TFrm_HarcamaTahsilat &w) {
+        list(w, {1, day(2023, 1, 1), day(2023, 1, 31), QStringLiteral("TL"), QVariant()});
+        const QStringList before = shownColumn(*w.cxGrid1, QStringLiteral("ACIKLAMA"));
+        ASSERT_EQ(before.size(), 6);
+        const QStringList statement = ledger.Tbl_Rapor.selectSql();
+        for (const QVariant &choice : {QVariant(1), QVariant(2), QVariant()}) {
+            dialogs.clear();
+            w.lastDateEditor->setFocus();
+            list(w, {choice, day(2023, 2, 1), day(2023, 1, 31), QStringLiteral("TL"), QVariant()});
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("İlk tarih son tarihten büyük olamaz."));
+            EXPECT_EQ(dialogs.last().caption, QStringLiteral("Uyarı"));
+            EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+            EXPECT_TRUE(w.firstDateEditor->hasFocus());
+            EXPECT_TRUE(ledger.Tbl_Rapor.isActive());
+            EXPECT_EQ(ledger.Tbl_Rapor.selectSql(), statement);
+            EXPECT_EQ(shownColumn(*w.cxGrid1, QStringLiteral("ACIKLAMA")), before);
+        }
     });
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -304,18 +305,118 @@ TEST_F(YearlySummaryTest, MarkerLinesArePaintedAcrossTheLineAndNearMissesAreNot)
     });
 }
 
-// A year total wider than its column is cut on the screen; its hint shows it whole.
-TEST_F(YearlySummaryTest, AYearTotalWiderThanItsColumnShowsWholeInItsHint)
+// The year totals are shown whole: the "Toplam" column widens to its widest total (the
+// bold total lines among them) and never narrows below its 85 pixels.
+TEST_F(YearlySummaryTest, TheYearTotalColumnHoldsItsWidestTotal)
 {
     outsideExecute(QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, HARCAMA_TURU, PARA_BIRIMI, HARCAMA) "
                                   "values (400, '10.05.2023', 2, 'TL', 987654321012.34)"));
     run<TFrm_Rapor1>(Frm_Rapor1, [&](TFrm_Rapor1 &w) {
-        setFilter(w, {2023, QStringLiteral("TL"), QVariant()});
+        w.resize(1280, 900);
         DataGrid &grid = *w.cxGrid1;
-        const int row = rowOf(grid, QStringLiteral("Elektrik"));
         const int total = grid.columnIndex(QStringLiteral("TOPLAM"));
+        const auto cutOff = [&] {
+            QStringList texts;
+            for (int row = 0; row < grid.rowCount(); ++row)
+                if (!grid.cellHint(row, total).isEmpty())
+                    texts << grid.displayText(row, total);
+            return texts;
+        };
+        // A few hundreds fit the column as it is.
+        setFilter(w, {2023, QStringLiteral("USD"), QVariant()});
+        EXPECT_EQ(grid.columnWidth(total), 85);
+        EXPECT_EQ(cutOff(), QStringList());
+        // Sixty thousands in bold: what the issue saw cut to "60.551.61…".
+        outsideExecute(QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, HARCAMA_TURU, PARA_BIRIMI, HARCAMA) "
+                                      "values (401, '10.05.2024', 2, 'TL', 60551.61)"));
+        setFilter(w, {2024, QStringLiteral("TL"), QVariant()});
+        EXPECT_EQ(cutOff(), QStringList());
+        EXPECT_GE(grid.columnWidth(total), 85);
+        // Hundreds of billions.
+        setFilter(w, {2023, QStringLiteral("TL"), QVariant()});
+        const int row = rowOf(grid, QStringLiteral("Elektrik"));
         EXPECT_EQ(grid.displayText(row, total), QStringLiteral("987.654.321.079,31"));
-        EXPECT_EQ(grid.cellHint(row, total), grid.displayText(row, total));
+        EXPECT_EQ(cutOff(), QStringList());
+        EXPECT_GT(grid.columnWidth(total), 85);
+        // Back to a small year, back to 85.
+        setFilter(w, {2023, QStringLiteral("USD"), QVariant()});
+        EXPECT_EQ(grid.columnWidth(total), 85);
+        EXPECT_EQ(cutOff(), QStringList());
+    });
+}
+
+// The item lines of each section in the Turkish alphabet's order, whatever order the
+// procedure gives them in (its collation is not the Turkish one): "Işık" before "İletişim",
+// "Kırtasiye" before "Kira". The markers stay where they are, and the line of records
+// without a name stays last in its section.
+TEST_F(YearlySummaryTest, ItemLinesComeInTheTurkishAlphabetsOrderWithinTheirSections)
+{
+    const QStringList types = {QStringLiteral("İletişim"), QStringLiteral("Işık"), QStringLiteral("Icra"),
+                               QStringLiteral("Kırtasiye"), QStringLiteral("Ödenti"), QStringLiteral("Osman Usta")};
+    const QStringList instruments = {QStringLiteral("İmza"), QStringLiteral("Ilık Hesap"), QStringLiteral("Kıymetli Evrak")};
+    for (int i = 0; i < types.size(); ++i) {
+        outsideExecute(QStringLiteral("insert into TBL_HARCAMA_TURU (ID, HARCAMA_TURU) values (%1, '%2')").arg(200 + i).arg(types.at(i)));
+        outsideExecute(QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, HARCAMA_TURU, ODEME_ARACI, PARA_BIRIMI, HARCAMA) "
+                                      "values (%1, '10.05.2023', %2, %3, 'TL', 5)")
+                           .arg(300 + i)
+                           .arg(200 + i)
+                           .arg(i < instruments.size() ? 200 + i : 1));
+    }
+    for (int i = 0; i < instruments.size(); ++i)
+        outsideExecute(QStringLiteral("insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (%1, '%2')").arg(200 + i).arg(instruments.at(i)));
+    run<TFrm_Rapor1>(Frm_Rapor1, [&](TFrm_Rapor1 &w) {
+        setFilter(w, {2023, QStringLiteral("TL"), QVariant()});
+        const QStringList lines = shownColumn(*w.cxGrid1, QStringLiteral("ACIKLAMA"));
+        const auto section = [&](const QString &heading, const QString &total) {
+            const qsizetype from = lines.indexOf(heading);
+            const qsizetype to = lines.indexOf(total);
+            return from >= 0 && to > from ? lines.mid(from + 1, to - from - 1) : QStringList();
+        };
+        EXPECT_EQ(section(Markers[0], Markers[1]),
+                  (QStringList{QStringLiteral("Çay Ocağı"), QStringLiteral("Elektrik"), QStringLiteral("Icra"),
+                               QStringLiteral("Işık"), QStringLiteral("İletişim"), QStringLiteral("Kırtasiye"),
+                               QStringLiteral("Kira"), QStringLiteral("Osman Usta"), QStringLiteral("Ödenti"),
+                               QStringLiteral("Yemek"), QStringLiteral("(Türü Belirtilmemiş)")}));
+        const QStringList byInstrument = section(Markers[4], Markers[5]);
+        ASSERT_FALSE(byInstrument.isEmpty());
+        EXPECT_EQ(byInstrument.last(), QStringLiteral("(Ödeme Aracı Belirtilmemiş)"));
+        // Ilık before İmza (I before İ), Kıymetli before Nakit; every name after the one before it.
+        QStringList named;
+        for (const QString &name : {QStringLiteral("Banka Havalesi"), QStringLiteral("Çek"), QStringLiteral("Ilık Hesap"),
+                                    QStringLiteral("İmza"), QStringLiteral("Kıymetli Evrak"), QStringLiteral("Kredi Kartı"),
+                                    QStringLiteral("Nakit")})
+            if (byInstrument.contains(name))
+                named << name;
+        EXPECT_EQ(byInstrument.mid(0, byInstrument.size() - 1), named);
+        EXPECT_TRUE(named.contains(QStringLiteral("Ilık Hesap")) && named.contains(QStringLiteral("İmza"))
+                    && named.contains(QStringLiteral("Kıymetli Evrak")) && named.contains(QStringLiteral("Nakit")));
+        EXPECT_EQ(section(Markers[2], Markers[3]), (QStringList{QStringLiteral("Peşin Satış"), QStringLiteral("Vadeli Satış"),
+                                                                QStringLiteral("(Türü Belirtilmemiş)")}));
+        // The markers in their places.
+        QStringList markers;
+        for (const QString &line : lines)
+            if (Markers.contains(line))
+                markers << line;
+        EXPECT_EQ(markers, Markers);
+        EXPECT_EQ(lines.first(), Markers.first());
+        EXPECT_EQ(lines.last(), Markers.last());
+
+        // Each line keeps its own figures and colour, and the export has the same order.
+        DataGrid &grid = *w.cxGrid1;
+        const int total = grid.columnIndex(QStringLiteral("TOPLAM"));
+        EXPECT_EQ(grid.displayText(rowOf(grid, QStringLiteral("Kira")), total), QStringLiteral("1.500,00"));
+        EXPECT_EQ(grid.displayText(rowOf(grid, QStringLiteral("Kırtasiye")), total), QStringLiteral("5,00"));
+        EXPECT_TRUE(styleAt(grid, rowOf(grid, Markers[1]), total).has_value());
+        EXPECT_FALSE(styleAt(grid, rowOf(grid, QStringLiteral("Kira")), total).has_value());
+        QTemporaryDir dir;
+        dialogs.saveAs(dir.filePath(QStringLiteral("aylik")));
+        w.cxButton26->click();
+        const ReadBook book = readXls(dir.filePath(QStringLiteral("aylik.xls")));
+        ASSERT_EQ(book.sheets.size(), 1);
+        QStringList exported;
+        for (int r = 1; r < book.sheets.first().rows; ++r)
+            exported << book.sheets.first().at(r, 0).text();
+        EXPECT_EQ(exported, lines);
     });
 }
 

@@ -556,6 +556,108 @@ TEST_F(MonthlyPivotReportTest, TheExportHasTheAreasAsShownWithEveryGroupExpanded
     EXPECT_EQ(s.at(2, 3).kind, QStringLiteral("blank")) << "January's date has nothing in March";
 }
 
+// Two records of 500.000.000.000.000 in one month add up to more than an amount holds. The
+// window stays as usable as ever: no error box (nothing failed), the month's cells and the
+// totals over them say "Taşma" on the screen and in the file, every other sum stays, and the
+// next "Listele" runs as usual. Both twins.
+TEST_F(MonthlyPivotReportTest, SumsTooLargeForAnAmountSayTasmaInTheirCellsAndTheRestStays)
+{
+    QTemporaryDir dir;
+    using Step = std::function<void(MonthlyPivotReport &)>;
+    struct Twin
+    {
+        std::function<void(const Step &)> open;
+        QString table, amount;
+        QString januaryOf2023;
+    };
+    const std::vector<Twin> twins = {
+        {[&](const Step &step) { inWindow(Frm_HarcamaRapor2, step); }, QStringLiteral("TBL_HARCAMA"), QStringLiteral("HARCAMA"),
+         QStringLiteral("1.000,30")},
+        {[&](const Step &step) { inWindow(Frm_TahsilatRapor2, step); }, QStringLiteral("TBL_TAHSILAT"), QStringLiteral("TAHSILAT"),
+         QStringLiteral("2.000,30")},
+    };
+    int id = 900;
+    for (const Twin &twin : twins) {
+        SCOPED_TRACE(twin.table.toStdString());
+        for (const char *day : {"10.06.2023", "20.06.2023"})
+            outsideExecute(QStringLiteral("insert into %1 (ID, TARIH, PARA_BIRIMI, %2) values (%3, '%4', 'TL', 500000000000000)")
+                               .arg(twin.table, twin.amount)
+                               .arg(id++)
+                               .arg(QLatin1String(day)));
+        const QString file = dir.filePath(twin.table);
+        const auto step = [&](MonthlyPivotReport &w) {
+            w.resize(1200, 700);
+            list(w, {{QStringLiteral("YIL"), 2023}});
+            PivotGrid &grid = *w.cxDBPivotGrid1;
+            // Drawn, and drawn again: nothing is shown or thrown on the way.
+            for (int i = 0; i < 3; ++i) {
+                w.grab();
+                QApplication::processEvents();
+            }
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+            const PivotLayout &layout = grid.layout();
+            ASSERT_FALSE(layout.isEmpty());
+            // The texts of a line by its group's text, "" for the grand total line.
+            const auto lineTexts = [&](const QString &group) {
+                for (int r = 0; r < layout.rowCount(); ++r) {
+                    const PivotLayout::Line &line = layout.rowLine(r);
+                    const bool wanted = group.isEmpty() ? line.kind == PivotLayout::LineKind::GrandTotal
+                                                        : line.kind == PivotLayout::LineKind::Total
+                                                              && layout.result()->rows().node(line.node).text == group;
+                    if (!wanted)
+                        continue;
+                    QStringList texts;
+                    for (int c = 0; c < layout.columnCount(); ++c)
+                        texts << layout.text(r, c);
+                    return texts;
+                }
+                return QStringList();
+            };
+            QStringList columns;
+            for (const PivotLayout::HeaderCell &h : layout.columnHeaders())
+                columns << h.text;
+            const qsizetype june = columns.indexOf(QStringLiteral("6"));
+            ASSERT_GE(june, 0);
+            const QStringList juneLine = lineTexts(monthShown(6));
+            ASSERT_EQ(juneLine.size(), columns.size());
+            EXPECT_EQ(juneLine.at(june), QStringLiteral("Taşma"));
+            EXPECT_EQ(juneLine.last(), QStringLiteral("Taşma"));
+            const QStringList grand = lineTexts(QString());
+            EXPECT_EQ(grand.at(june), QStringLiteral("Taşma"));
+            EXPECT_EQ(grand.last(), QStringLiteral("Taşma"));
+            // January is as it was.
+            const QStringList january = lineTexts(monthShown(1));
+            EXPECT_EQ(january.at(columns.indexOf(QStringLiteral("1"))), twin.januaryOf2023);
+            EXPECT_EQ(grand.at(columns.indexOf(QStringLiteral("1"))), twin.januaryOf2023);
+
+            dialogs.saveAs(file);
+            w.cxButton26->click();
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+
+            // Another year lists as usual.
+            list(w, {{QStringLiteral("YIL"), 2024}});
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+            EXPECT_FALSE(Shown(grid).isEmpty());
+            EXPECT_TRUE(Shown(grid).at({}, QString()).has_value());
+        };
+        twin.open(step);
+
+        const ReadBook book = readXls(file + QStringLiteral(".xls"));
+        ASSERT_EQ(book.sheets.size(), 1);
+        const ReadSheet &s = book.sheets.first();
+        const int last = s.rows - 1;
+        EXPECT_EQ(s.at(last, 0).text(), QStringLiteral("Genel Toplam"));
+        EXPECT_EQ(s.at(last, s.columns - 1).text(), QStringLiteral("Taşma"));
+        int juneColumn = -1;
+        for (int c = 2; c < s.columns; ++c)
+            if (s.at(1, c).kind == QLatin1String("number") && s.at(1, c).number() == 6)
+                juneColumn = c;
+        ASSERT_GE(juneColumn, 0);
+        EXPECT_EQ(s.at(last, juneColumn).text(), QStringLiteral("Taşma"));
+        EXPECT_EQ(s.at(last, 2).kind, QStringLiteral("number")) << "January's total stays a number";
+    }
+}
+
 TEST(PivotExportTest, APivotWiderThanASheetIsRefusedWithAdviceAndNoFile)
 {
     // Two years of dates across the top: far more columns than a sheet has.

@@ -166,8 +166,8 @@ protected:
     }
 
     // What the report must show for the filter, worked out record by record: a record
-    // counts when its date of the chosen kind lies in the period (when the period and the
-    // kind are both given), its unit, currency and paid state match the filled filters (an
+    // counts when its date of the chosen kind lies in the period (when a date kind and
+    // either end are given; an end left empty leaves that side open), its unit, currency and paid state match the filled filters (an
     // empty paid flag is unpaid), and it falls into the group of its type's or
     // instrument's name (empty when it has none or it names no entry). A group's sum is
     // empty when none of its records has an amount.
@@ -178,9 +178,10 @@ protected:
                                                  : names(QStringLiteral("TBL_ODEME_ARACI"), QStringLiteral("ODEME_ARACI"));
         QMap<QString, std::optional<Money>> sums;
         for (const LedgerRecord &r : records(twin)) {
-            if (filter.firstDate.isValid() && filter.lastDate.isValid() && (filter.dateKind == 1 || filter.dateKind == 2)) {
+            if ((filter.firstDate.isValid() || filter.lastDate.isValid()) && (filter.dateKind == 1 || filter.dateKind == 2)) {
                 const QDate d = filter.dateKind == 1 ? r.date : r.paymentDate;
-                if (!d.isValid() || d < filter.firstDate || d > filter.lastDate)
+                if (!d.isValid() || (filter.firstDate.isValid() && d < filter.firstDate)
+                    || (filter.lastDate.isValid() && d > filter.lastDate))
                     continue;
             }
             if (filter.unit && r.unit != filter.unit)

@@ -9,6 +9,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -194,9 +195,12 @@ TEST_P(PeriodReportTest, FiguresAgreeWithTheRecords)
         {"a month", [](PeriodFilter &) {}},
         {"first and last day of a period", [](PeriodFilter &f) { f.firstDate = QDate(2023, 1, 15); f.lastDate = QDate(2023, 1, 31); }},
         {"first and last day of another", [](PeriodFilter &f) { f.firstDate = QDate(2023, 1, 5); f.lastDate = QDate(2023, 1, 25); }},
-        {"no first date", [](PeriodFilter &f) { f.firstDate = {}; }},
-        {"no last date", [](PeriodFilter &f) { f.lastDate = {}; }},
+        {"no first date: up to the last", [](PeriodFilter &f) { f.firstDate = {}; }},
+        {"no last date: from the first on", [](PeriodFilter &f) { f.lastDate = {}; }},
+        {"neither date", [](PeriodFilter &f) { f.firstDate = {}; f.lastDate = {}; }},
+        {"payment dates from a day on", [](PeriodFilter &f) { f.dateKind = 2; f.firstDate = QDate(2023, 2, 1); f.lastDate = {}; }},
         {"no date kind", [](PeriodFilter &f) { f.dateKind.reset(); }},
+        {"no date kind, one date", [](PeriodFilter &f) { f.dateKind.reset(); f.lastDate = {}; }},
         {"by payment date", [](PeriodFilter &f) { f.dateKind = 2; f.lastDate = QDate(2023, 3, 31); }},
         {"by payment date, a year", [](PeriodFilter &f) { f.dateKind = 2; f.lastDate = QDate(2024, 12, 31); }},
         {"every currency, two years", [](PeriodFilter &f) { f.currency.clear(); f.lastDate = QDate(2024, 12, 31); }},
@@ -272,6 +276,14 @@ TEST_P(PeriodReportTest, FiguresWorkedOutByHand)
         {"every currency in 2023", range(QDate(2023, 1, 1), QDate(2023, 12, 31), [](PeriodFilter &f) { f.currency.clear(); }),
          {{"Kira", "1.700,00"}, {"Elektrik", "66,97"}, {"Çay Ocağı", "-30,00"}, {"", "100,00"}, {"Yemek", ""}},
          {{"Peşin Satış", "2.000,30"}, {"Vadeli Satış", "0,20"}, {"", "450,00"}}},
+        // One date alone: the period is open on the other side (the undated expense stays
+        // out, having no date in any period).
+        {"from 1 January 2024 on", range(QDate(2024, 1, 1), QDate()),
+         {{"Kira", "1.100,00"}, {"Elektrik", "0,70"}, {"Çay Ocağı", "0,30"}},
+         {{"Peşin Satış", "-50,00"}, {"Vadeli Satış", "12,30"}}},
+        {"up to 31 March 2023", range(QDate(), QDate(2023, 3, 31)),
+         {{"Kira", "1.500,00"}, {"Elektrik", "0,30"}, {"", "100,00"}, {"Yemek", ""}},
+         {{"Peşin Satış", "2.000,30"}, {"Vadeli Satış", "0,20"}, {"", "150,00"}}},
     };
     runReport(twin(), [&](PeriodReport &report) {
         for (const Case &c : cases) {
@@ -279,6 +291,56 @@ TEST_P(PeriodReportTest, FiguresWorkedOutByHand)
             list(report, c.filter);
             EXPECT_EQ(shown(report), expenses() ? c.expense : c.collection);
         }
+    });
+}
+
+// The groups come in the Turkish alphabet's order of their labels (the database returns
+// them by the bytes of their texts: "Çay" after "Yemek", "Kira" before "Kırtasiye"), in
+// the grid and in the chart alike; the group without a label first. A click on the
+// label's caption turns the order round, the Turkish way too.
+TEST_P(PeriodReportTest, GroupsComeInTheTurkishAlphabetsOrder)
+{
+    const QStringList names = {QStringLiteral("Kira"), QStringLiteral("İletişim"), QStringLiteral("Ödenti"), QStringLiteral("Işık"),
+                               QStringLiteral("Çay"), QStringLiteral("Kırtasiye"), QStringLiteral("Icra"), QStringLiteral("Osman Usta"),
+                               QStringLiteral("Cam")};
+    for (int i = 0; i < names.size(); ++i) {
+        outsideExecute(QStringLiteral("insert into %1 (ID, %2) values (%3, '%4')").arg(twin().typeTable, twin().typeColumn).arg(200 + i).arg(names.at(i)));
+        outsideExecute(QStringLiteral("insert into %1 (ID, TARIH, %2, PARA_BIRIMI, %3) values (%4, '10.05.2025', %5, 'TL', %6)")
+                           .arg(twin().table, twin().typeColumn, twin().amount)
+                           .arg(300 + i)
+                           .arg(200 + i)
+                           .arg(i + 1));
+    }
+    outsideExecute(QStringLiteral("insert into %1 (ID, TARIH, PARA_BIRIMI, %2) values (399, '11.05.2025', 'TL', 7)").arg(twin().table, twin().amount));
+    const QStringList sorted = {QString(), QStringLiteral("Cam"), QStringLiteral("Çay"), QStringLiteral("Icra"), QStringLiteral("Işık"),
+                                QStringLiteral("İletişim"), QStringLiteral("Kırtasiye"), QStringLiteral("Kira"),
+                                QStringLiteral("Osman Usta"), QStringLiteral("Ödenti")};
+    runReport(twin(), [&](PeriodReport &report) {
+        list(report, month(2025, 5));
+        DataGrid &grid = *report.cxGrid1;
+        const auto labels = [&] {
+            grid.footerText(0);
+            QStringList texts;
+            for (int row = 0; row < grid.rowCount(); ++row)
+                texts << grid.displayText(row, 0);
+            return texts;
+        };
+        EXPECT_EQ(labels(), sorted);
+        report.cxPageControl1->setCurrentWidget(report.cxTabSheet2);
+        QStringList slices = sorted;
+        slices.first() = DataPieChart::emptyLabel();
+        EXPECT_EQ(report.DBChart2->sliceLabels(), slices);
+        // The amounts went with their labels.
+        EXPECT_EQ(grid.displayText(static_cast<int>(sorted.indexOf(QStringLiteral("Kırtasiye"))), 1), QStringLiteral("6,00"));
+
+        report.cxPageControl1->setCurrentIndex(0);
+        QHeaderView *header = grid.bandView(GridBand::Middle)->horizontalHeader();
+        emit header->sectionClicked(0);
+        QStringList descending = sorted;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(labels(), descending);
+        emit header->sectionClicked(0);
+        EXPECT_EQ(labels(), sorted);
     });
 }
 
@@ -345,6 +407,55 @@ TEST_P(PeriodReportTest, AnEmptiedDisplayModeIsRefused)
         report.cxButton1->click();
         EXPECT_EQ(dialogs.shown().size(), 1);
         EXPECT_EQ(shown(report), expected(twin(), month(2023, 1)));
+    });
+}
+
+// A first date after the last is refused before anything is sent, with the focus on the
+// first date; the last result stays. The dates set right, the report runs.
+TEST_P(PeriodReportTest, AFirstDateAfterTheLastIsRefused)
+{
+    runReport(twin(), [&](PeriodReport &report) {
+        list(report, month(2023, 1));
+        const Figures before = shown(report);
+        const QStringList statement = ledger.Tbl_Rapor.selectSql();
+
+        const auto type = [](DateEditor *editor, const char *text) {
+            editor->setFocus();
+            editor->selectAll();
+            QTest::keyClicks(editor, QLatin1String(text));
+        };
+        type(report.firstDateEditor, "31.03.2023");
+        type(report.lastDateEditor, "01.03.2023");
+        report.cxButton1->click();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("İlk tarih son tarihten büyük olamaz."));
+        EXPECT_EQ(dialogs.last().caption, QStringLiteral("Uyarı"));
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+        EXPECT_TRUE(report.firstDateEditor->hasFocus());
+        EXPECT_TRUE(ledger.Tbl_Rapor.isActive());
+        EXPECT_EQ(ledger.Tbl_Rapor.selectSql(), statement);
+        EXPECT_EQ(shown(report), before);
+        // Also by payment date, and with the date kind emptied (the dates still make no sense).
+        for (const QVariant &kind : {QVariant(2), QVariant()}) {
+            report.Tbl_Sorgu.edit();
+            report.Tbl_Sorgu.field(QStringLiteral("TARIH")).setValue(kind);
+            report.Tbl_Sorgu.post();
+            report.cxButton1->click();
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("İlk tarih son tarihten büyük olamaz."));
+            EXPECT_EQ(ledger.Tbl_Rapor.selectSql(), statement);
+        }
+        EXPECT_EQ(dialogs.shown().size(), 3);
+
+        // One day for both ends is a period.
+        report.Tbl_Sorgu.edit();
+        report.Tbl_Sorgu.field(QStringLiteral("TARIH")).setValue(1);
+        report.Tbl_Sorgu.post();
+        type(report.firstDateEditor, "01.03.2023");
+        report.cxButton1->click();
+        EXPECT_EQ(dialogs.shown().size(), 3);
+        PeriodFilter day = month(2023, 3);
+        day.lastDate = day.firstDate;
+        EXPECT_EQ(shown(report), expected(twin(), day));
     });
 }
 

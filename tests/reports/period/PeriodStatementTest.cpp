@@ -82,22 +82,24 @@ TEST(PeriodStatementTest, CollectionsByInstrumentByPaymentDate)
     EXPECT_EQ(byType->labelCaption, QStringLiteral("Tahsilat Türü"));
 }
 
-// The period needs both dates and a date kind; every other filter left empty adds
-// nothing and takes no parameter.
+// The period needs a date kind and either date (one date alone leaves the other side
+// open); every other filter left empty adds nothing and takes no parameter.
 TEST(PeriodStatementTest, EmptyFiltersAddNothing)
 {
     struct Case
     {
         const char *what;
         std::function<void(PeriodFilter &)> change;
-        bool period;
+        const char *period;
     };
     const Case cases[] = {
-        {"both dates", [](PeriodFilter &) {}, true},
-        {"no first date", [](PeriodFilter &f) { f.firstDate = {}; }, false},
-        {"no last date", [](PeriodFilter &f) { f.lastDate = {}; }, false},
-        {"no date kind", [](PeriodFilter &f) { f.dateKind.reset(); }, false},
-        {"a date kind no picker offers", [](PeriodFilter &f) { f.dateKind = 3; }, false},
+        {"both dates", [](PeriodFilter &) {}, " and tarih between '01.02.2024' and '29.02.2024'"},
+        {"no first date", [](PeriodFilter &f) { f.firstDate = {}; }, " and tarih <= '29.02.2024'"},
+        {"no last date", [](PeriodFilter &f) { f.lastDate = {}; }, " and tarih >= '01.02.2024'"},
+        {"no last date, payment dates", [](PeriodFilter &f) { f.lastDate = {}; f.dateKind = 2; }, " and ODEME_TARIHI >= '01.02.2024'"},
+        {"neither date", [](PeriodFilter &f) { f.firstDate = {}; f.lastDate = {}; }, nullptr},
+        {"no date kind", [](PeriodFilter &f) { f.dateKind.reset(); }, nullptr},
+        {"a date kind no picker offers", [](PeriodFilter &f) { f.dateKind = 3; }, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +116,7 @@ TEST(PeriodStatementTest, EmptyFiltersAddNothing)
                              QStringLiteral(" left join tbl_harcama_turu on (TBL_HARCAMA.harcama_turu = tbl_harcama_turu.id)  "),
                              QStringLiteral(" where 1=1")};
         if (c.period)
-            expected << QStringLiteral(" and tarih between '01.02.2024' and '29.02.2024'");
+            expected << QString::fromUtf8(c.period);
         expected << QStringLiteral(" GROUP BY tbl_harcama_turu.harcama_turu  ");
         EXPECT_EQ(s->lines, expected);
         EXPECT_TRUE(s->params.isEmpty());

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -339,6 +340,66 @@ TEST(PivotEngineTest, MovingFieldsBetweenAreas)
     // A field moved to the filter area leaves the layout.
     EXPECT_TRUE(PivotEngine::moveField(fields, tarih, PivotArea::Filter));
     EXPECT_EQ(computed(records, fields)->columns().depth(), 1);
+}
+
+// A sum beyond what an amount holds (about 922 trillion) is no failure of the whole pivot:
+// its cells say "Taşma", every other sum stays. The sums are exact whatever the order of
+// the records: a month whose amounts go past the limit on the way and come back under it
+// shows its true total.
+TEST(PivotEngineTest, ASumTooLargeForAnAmountSaysSoInItsCellsAndTheOtherSumsStay)
+{
+    const Money half = Money::fromRaw(5'000'000'000'000'000'000);   // 500.000.000.000.000,00
+    const Money small = Money::fromRaw(2'500'000);                  // 250,00
+    std::vector<TestRecord> records = {
+        {1, QDate(2023, 1, 5), {}, half},
+        {1, QDate(2023, 1, 5), {}, half},
+        {1, QDate(2023, 1, 6), {}, small},
+        {2, QDate(2023, 2, 1), {}, half},
+        {2, QDate(2023, 2, 2), {}, half},
+        {2, QDate(2023, 2, 3), {}, -half},
+        {3, QDate(2023, 3, 5), {}, small},
+    };
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        std::shared_ptr<const PivotResult> result;
+        ASSERT_NO_THROW(result = computed(records, monthlyFields()));
+        const PivotAxis &rows = result->rows();
+        const PivotAxis &columns = result->columns();
+        const int january = nodeOf(columns, {QStringLiteral("1")});
+        const int february = nodeOf(columns, {QStringLiteral("2")});
+        const int march = nodeOf(columns, {QStringLiteral("3")});
+        const auto tooLarge = [&](int row, int column) {
+            return result->tooLarge(row, column, 0) && !result->sum(row, column, 0).has_value();
+        };
+        // January's fifth, January's total, its column, and the grand total are too large.
+        EXPECT_TRUE(tooLarge(nodeOf(rows, {monthName(1), QStringLiteral("05.01.2023")}), january));
+        EXPECT_TRUE(tooLarge(nodeOf(rows, {monthName(1)}), january));
+        EXPECT_TRUE(tooLarge(nodeOf(rows, {monthName(1)}), 0));
+        EXPECT_TRUE(tooLarge(0, january));
+        EXPECT_TRUE(tooLarge(0, 0));
+        // The sums beside them stay.
+        EXPECT_EQ(result->sum(nodeOf(rows, {monthName(1), QStringLiteral("06.01.2023")}), january, 0), small);
+        EXPECT_FALSE(result->tooLarge(nodeOf(rows, {monthName(1), QStringLiteral("06.01.2023")}), january, 0));
+        EXPECT_EQ(result->sum(nodeOf(rows, {monthName(3)}), march, 0), small);
+        EXPECT_EQ(result->sum(0, march, 0), small);
+        // February passes the limit on the way and ends at half.
+        EXPECT_EQ(result->sum(nodeOf(rows, {monthName(2)}), february, 0), half);
+        EXPECT_EQ(result->sum(0, february, 0), half);
+        EXPECT_FALSE(result->tooLarge(0, february, 0));
+        // Where there are no records there is neither a sum nor an overflow.
+        EXPECT_FALSE(result->tooLarge(nodeOf(rows, {monthName(3)}), january, 0));
+
+        // As the grid and the file show them.
+        const PivotLayout layout(result, PivotExpansion{});
+        const int last = layout.rowCount() - 1;
+        EXPECT_EQ(layout.text(last, layout.columnCount() - 1), QStringLiteral("Taşma"));
+        EXPECT_TRUE(layout.tooLarge(last, layout.columnCount() - 1));
+        EXPECT_FALSE(layout.value(last, layout.columnCount() - 1).has_value());
+        EXPECT_EQ(layout.text(last, 2), QStringLiteral("250,00")) << "March's column";
+        EXPECT_EQ(layout.text(last, 1), QStringLiteral("500.000.000.000.000,00")) << "February's column";
+        EXPECT_FALSE(layout.tooLarge(last, 1));
+        std::reverse(records.begin(), records.end());
+    }
 }
 
 TEST(PivotEngineTest, EdgeCasesOfTheInputAndTheArrangement)
