@@ -6,6 +6,9 @@
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Tahsilat_Liste.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 // What differs between the two lists, as the tests see it.
 struct ListKind
 {
@@ -57,6 +60,16 @@ protected:
         for (int row = 0; row < grid.rowCount(); ++row)
             texts << grid.displayText(row, column);
         return texts;
+    }
+
+    // A click on the caption of the field's column, as the user sorts by it.
+    static void clickCaption(RecordList &list, const QString &field)
+    {
+        DataGrid &grid = *list.cxGrid1;
+        const int column = grid.columnIndex(field);
+        QHeaderView *header = grid.bandView(GridBand::Middle)->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, 8);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 
     // A committed record of the list's table; the date as day.month.year, the group

@@ -319,6 +319,26 @@ TEST_P(RecordListTest, EscapeAndKapatCloseAndLeaveNothingOpen)
     }
 }
 
+// A click on a text column's caption sorts it by the Turkish alphabet: dotless ı before i,
+// I before İ, ç after c; a second click turns the order round.
+TEST_P(RecordListTest, TextColumnsSortInTurkishOrder)
+{
+    const QStringList sorted = {QStringLiteral("Cam"), QStringLiteral("Çay"), QStringLiteral("Icra"),
+                                QStringLiteral("İletişim"), QStringLiteral("Kırtasiye"), QStringLiteral("Kira")};
+    const QString today = dayText(QDate::currentDate());
+    const QStringList stored = {sorted[5], sorted[3], sorted[1], sorted[4], sorted[0], sorted[2]};
+    for (int i = 0; i < stored.size(); ++i)
+        insertRecord(kind(), i + 1, today, stored[i], QStringLiteral("1"));
+    runList(kind(), [&](RecordList &list) {
+        clickCaption(list, QStringLiteral("ACIKLAMA"));
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), sorted);
+        clickCaption(list, QStringLiteral("ACIKLAMA"));
+        QStringList descending = sorted;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), descending);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, RecordListTest, ::testing::Values(ExpenseList, CollectionList),
                          [](const auto &info) { return std::string(info.param.name); });
 
