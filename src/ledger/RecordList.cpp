@@ -339,9 +339,12 @@ void RecordList::deleteGroup(const QString &group)
 }
 
 // "Taksit Ekle": the instalment entry for this list's records; it re-reads the list
-// itself after it saves. No right is checked here.
+// itself after it saves. A plan adds records, so it needs the right "Yeni" needs, asked
+// before the window opens rather than after the user has filled it in.
 void RecordList::cxButton3Click()
 {
+    if (!RightsCheck::allowed(this, RightsCheck::Add))
+        return;
     openInstalmentEntry(m_description.kind);
 }
 

@@ -83,7 +83,12 @@ TEST_P(RecordListTest, RightsAreCheckedBeforeTheButtonsAct)
     const struct {
         const char *right;
         const char *button;
-    } cases[] = {{"EKLE", "cxButton7"}, {"EKLE", "cxButton36"}, {"DEGISTIR", "cxButton2"}, {"SIL", "cxButton4"}};
+    } cases[] = {{"EKLE", "cxButton7"},
+                 {"EKLE", "cxButton36"},
+                 {"DEGISTIR", "cxButton2"},
+                 {"SIL", "cxButton4"},
+                 // "Taksit Ekle" adds records as "Yeni" does: refused before its window opens.
+                 {"EKLE", "cxButton3"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         execute(db.catalogueFile(), QStringLiteral("update KULLANICI set EKLE = TRUE, DEGISTIR = TRUE, SIL = TRUE"));
@@ -265,11 +270,10 @@ TEST_P(RecordListTest, ExcelExportSavesTheGridAsShown)
     EXPECT_EQ(sheet.at(1, 0).kind, QStringLiteral("date"));
 }
 
-// "Taksit Ekle" checks no right; the plan's records show as soon as the window closes,
-// and deleting one of them with both questions answered Yes removes the whole plan.
-TEST_P(RecordListTest, TaksitEkleNeedsNoRightAndItsPlanIsListedAndDeletedWhole)
+// The plan of "Taksit Ekle" shows as soon as its window closes, and deleting one of its
+// records with the whole group chosen removes the whole plan.
+TEST_P(RecordListTest, TaksitEklePlanIsListedAndDeletedWhole)
 {
-    withoutRight(QStringLiteral("EKLE"));
     runList(
         kind(),
         [this](RecordList &list) {
