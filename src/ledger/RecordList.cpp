@@ -5,6 +5,7 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "DateEditor.h"
+#include "DatePeriod.h"
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
@@ -204,25 +205,30 @@ void RecordList::FormClose()
     list().close();
 }
 
-// "Listele": the statement made anew from the filter. Dates go in as literals in the
-// program's own date format, which the database reads as day, month, year; without both
-// dates every record qualifies.
+// "Listele": the statement made anew from the filter. A date left empty leaves the period
+// open on that side (only "İlk Tarih" lists from that day on, not the whole ledger); a
+// first date after the last is refused, since an empty list would read as a period
+// without records. The rows listed before stay until the dates make sense.
 void RecordList::cxButton1Click()
 {
     if (!BoundEditor::commitAll(m_filterPanel))
         return;
     Tbl_Sorgu.post();
+    const QDate first = Tbl_Sorgu.field(QStringLiteral("FTARIH")).asDate();
+    const QDate last = Tbl_Sorgu.field(QStringLiteral("STARIH")).asDate();
+    if (DatePeriod::isReversed(first, last)) {
+        Dialogs::inform(this, DatePeriod::reversedMessage(), QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
+        firstDateEditor->setFocus();
+        return;
+    }
     DataSet &set = list();
     set.close();
     set.clearSelectSql();
     QStringList lines = m_description.listSql;
     lines << QStringLiteral(" where 1=1");
-    const QString first = Tbl_Sorgu.field(QStringLiteral("FTARIH")).asString();
-    if (!first.isEmpty()) {
-        const QString last = Tbl_Sorgu.field(QStringLiteral("STARIH")).asString();
-        if (!last.isEmpty())
-            lines << QStringLiteral(" and tarih between '%1' and '%2'").arg(first, last);
-    }
+    const QString period = DatePeriod::condition(QStringLiteral("tarih"), first, last);
+    if (!period.isEmpty())
+        lines << period;
     const Field hidden = Tbl_Sorgu.field(m_description.hiddenField);
     const bool byHidden = !m_description.hiddenCondition.isEmpty() && !hidden.isNull();
     if (byHidden)

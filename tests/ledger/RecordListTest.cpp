@@ -58,22 +58,61 @@ TEST_P(RecordListTest, OpensOnTheCurrentMonthWithItsTotalAndCount)
     });
 }
 
-// Either date emptied lists every record; a first date after the last lists none.
+// A date left empty leaves the period open on that side; a first date after the last is
+// refused with a warning, the focus on the first date and the rows listed before kept.
 TEST_P(RecordListTest, ListeleFollowsTheDates)
 {
     monthAroundToday();
-    runList(kind(), [](RecordList &list) {
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last(today.year(), today.month(), today.daysInMonth());
+    const struct {
+        const char *name;
+        QDate first;
+        QDate last;
+        QStringList descriptions;
+    } cases[] = {
+        {"the month", first, last, {"Ayın ilk günü", "Ayın son günü"}},
+        {"from its first day on", first, {}, {"Ayın ilk günü", "Ayın son günü", "Sonraki ay"}},
+        {"up to its last day", {}, last, {"Önceki ay", "Ayın ilk günü", "Ayın son günü"}},
+        {"every date", {}, {}, {"Önceki ay", "Ayın ilk günü", "Ayın son günü", "Sonraki ay"}},
+        {"one day", last, last, {"Ayın son günü"}},
+    };
+    runList(kind(), [&](RecordList &list) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            dialogs.clear();
+            list.Tbl_Sorgu.edit();
+            list.Tbl_Sorgu.field(QStringLiteral("FTARIH")).setValue(c.first);
+            list.Tbl_Sorgu.field(QStringLiteral("STARIH")).setValue(c.last);
+            list.cxButton1->click();
+            QStringList shown = shownColumn(list, QStringLiteral("ACIKLAMA"));
+            QStringList wanted = c.descriptions;
+            shown.sort();
+            wanted.sort();
+            EXPECT_EQ(shown, wanted);
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+        }
+
+        // Cleared as the user clears it: the Delete key in the editor.
         list.firstDateEditor->setFocus();
         QTest::keyClick(list.firstDateEditor, Qt::Key_Delete);
         list.cxButton1->click();
-        EXPECT_EQ(shownColumn(list, QStringLiteral("ID")).size(), 4);
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")).size(), 3) << "up to the month's last day";
 
         list.Tbl_Sorgu.edit();
-        list.Tbl_Sorgu.field(QStringLiteral("FTARIH")).setValue(QDate::currentDate().addMonths(1));
-        list.Tbl_Sorgu.field(QStringLiteral("STARIH")).setValue(QDate::currentDate().addMonths(-1));
+        list.Tbl_Sorgu.field(QStringLiteral("FTARIH")).setValue(last);
+        list.Tbl_Sorgu.field(QStringLiteral("STARIH")).setValue(first);
+        list.lastDateEditor->setFocus();
+        dialogs.clear();
         list.cxButton1->click();
-        EXPECT_TRUE(shownColumn(list, QStringLiteral("ID")).isEmpty());
-        EXPECT_EQ(list.cxGrid1->footerText(0), QStringLiteral(" 0"));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("İlk tarih son tarihten büyük olamaz."));
+        EXPECT_EQ(dialogs.last().caption, QStringLiteral("Uyarı"));
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == list.firstDateEditor || list.firstDateEditor->isAncestorOf(focus));
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")).size(), 3) << "the rows listed before stay";
     });
 }
 
