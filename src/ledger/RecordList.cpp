@@ -300,14 +300,27 @@ void RecordList::cxButton4Click()
         return;
     const Field group = list().field(QStringLiteral("TAKSIT_ID"));
     try {
-        if (group.asInteger() <= 0)
+        if (group.asInteger() <= 0) {
             deleteSelected();
-        else if (Dialogs::ask(this, QStringLiteral("Tüm taksitler silinecek !"), QStringLiteral("Dikkat"),
-                              Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
-                 == Dialogs::Yes)
-            deleteGroup(group.asString());
-        else
-            deleteSelected();
+        } else {
+            // "Hayır" to a warning that all instalments go read as "delete nothing" and
+            // deleted one all the same: each button says what it deletes, and Escape
+            // deletes nothing.
+            switch (Dialogs::ask(this, QStringLiteral("Tüm taksitler silinecek !"), QStringLiteral("Dikkat"),
+                                 Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No | Dialogs::Cancel,
+                                 {{Dialogs::Yes, QStringLiteral("Tüm Taksitler")},
+                                  {Dialogs::No, QStringLiteral("Yalnız Bu Kayıt")},
+                                  {Dialogs::Cancel, QStringLiteral("Vazgeç")}})) {
+            case Dialogs::Yes:
+                deleteGroup(group.asString());
+                break;
+            case Dialogs::No:
+                deleteSelected();
+                break;
+            default:
+                return;
+            }
+        }
     } catch (const RowConflictError &) {
         // The list shows what another user changed; the warning asks to look again.
         ErrorGuard::run(this, [this] { list().fullRefresh(); });

@@ -190,8 +190,9 @@ TEST_P(RecordListTest, SilDeletesARecordOfNoGroupAfterOneQuestion)
     EXPECT_EQ(outsideCount(kind().card.table), 1);
 }
 
-// "Yes" to the second question takes the whole group, also outside the listed dates;
-// "No" only the selected record.
+// The second question's buttons say what they do: "Tüm Taksitler" takes the whole group,
+// also outside the listed dates, "Yalnız Bu Kayıt" the selected record, "Vazgeç" and
+// Escape nothing.
 TEST_P(RecordListTest, SilOfAnInstalmentAsksAboutItsGroup)
 {
     const QDate today = QDate::currentDate();
@@ -200,21 +201,32 @@ TEST_P(RecordListTest, SilOfAnInstalmentAsksAboutItsGroup)
     insertRecord(kind(), 4, dayText(today.addYears(-1)), QStringLiteral("Geçen yılki taksit"), QStringLiteral("10"),
                  QStringLiteral("7"));
     insertRecord(kind(), 5, dayText(today), QStringLiteral("Başka grup"), QStringLiteral("10"), QStringLiteral("8"));
-    runList(kind(), [this](RecordList &list) {
-        select(list, 1);
-        dialogs.answer(Dialogs::Yes);
-        dialogs.answer(Dialogs::No);
-        list.cxButton4->click();
-        ASSERT_EQ(dialogs.shown().size(), 2);
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("Tüm taksitler silinecek !"));
-        EXPECT_EQ(dialogs.last().caption, QStringLiteral("Dikkat"));
-        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
-        EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID = 7")), 3);
-
-        select(list, 2);
-        dialogs.answer(Dialogs::Yes);
-        dialogs.answer(Dialogs::Yes);
-        list.cxButton4->click();
+    const struct {
+        const char *answer;     // nullptr: Escape, the box unscripted
+        int select;
+        int groupLeft;          // records of group 7 left after it
+    } cases[] = {{"Vazgeç", 1, 4}, {nullptr, 1, 4}, {"Yalnız Bu Kayıt", 1, 3}, {"Tüm Taksitler", 2, 0}};
+    runList(kind(), [&](RecordList &list) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.answer ? c.answer : "Escape");
+            dialogs.clear();
+            select(list, c.select);
+            dialogs.answer(Dialogs::Yes);
+            if (c.answer)
+                dialogs.answer(QString::fromUtf8(c.answer));
+            list.cxButton4->click();
+            ASSERT_EQ(dialogs.shown().size(), 2);
+            const Dialogs::Message &question = dialogs.last();
+            EXPECT_EQ(question.text, QStringLiteral("Tüm taksitler silinecek !"));
+            EXPECT_EQ(question.caption, QStringLiteral("Dikkat"));
+            EXPECT_EQ(question.icon, Dialogs::Icon::Warning);
+            EXPECT_EQ(question.buttons, Dialogs::Yes | Dialogs::No | Dialogs::Cancel);
+            EXPECT_EQ(Dialogs::buttonText(question, Dialogs::Yes), QStringLiteral("Tüm Taksitler"));
+            EXPECT_EQ(Dialogs::buttonText(question, Dialogs::No), QStringLiteral("Yalnız Bu Kayıt"));
+            EXPECT_EQ(Dialogs::buttonText(question, Dialogs::Cancel), QStringLiteral("Vazgeç"));
+            EXPECT_TRUE(dialogs.unmatchedAnswers().isEmpty());
+            EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID = 7")), c.groupLeft);
+        }
         EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), QStringList{QStringLiteral("Başka grup")});
     });
     EXPECT_EQ(outsideCount(kind().card.table), 1);
@@ -320,7 +332,7 @@ TEST_P(RecordListTest, TaksitEklePlanIsListedAndDeletedWhole)
             EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")).size(), 3);
             EXPECT_EQ(list.cxGrid1->footerText(list.cxGrid1->columnIndex(kind().amountColumn)), QStringLiteral("100,00"));
             dialogs.answer(Dialogs::Yes);
-            dialogs.answer(Dialogs::Yes);
+            dialogs.answer(QStringLiteral("Tüm Taksitler"));
             list.cxButton4->click();
             EXPECT_TRUE(shownColumn(list, QStringLiteral("ACIKLAMA")).isEmpty());
         },
