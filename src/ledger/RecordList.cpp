@@ -9,6 +9,7 @@
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "GridModel.h"
 #include "GridExport.h"
 #include "LookupComboEditor.h"
 #include "PlatformServices.h"
@@ -294,13 +295,15 @@ void RecordList::cxButton4Click()
         return;
     if (!hasRowToActOn(QStringLiteral("Silinecek kayıt bulunamadı.")))
         return;
-    if (Dialogs::ask(this, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"), QStringLiteral("Dikkat"),
-                     Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+    if (Dialogs::ask(this, QStringLiteral("Seçili kaydı silmek istiyor musunuz?\n\n") + describeSelected(),
+                     QStringLiteral("Dikkat"), Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes)
         return;
     const Field group = list().field(QStringLiteral("TAKSIT_ID"));
+    QVariant neighbour;
     try {
         if (group.asInteger() <= 0) {
+            neighbour = neighbourKey([this, selected = list().currentRow()](int row) { return row == selected; });
             deleteSelected();
         } else {
             // "Hayır" to a warning that all instalments go read as "delete nothing" and
@@ -311,10 +314,17 @@ void RecordList::cxButton4Click()
                                  {{Dialogs::Yes, QStringLiteral("Tüm Taksitler")},
                                   {Dialogs::No, QStringLiteral("Yalnız Bu Kayıt")},
                                   {Dialogs::Cancel, QStringLiteral("Vazgeç")}})) {
-            case Dialogs::Yes:
+            case Dialogs::Yes: {
+                const int groupField = list().fieldIndex(QStringLiteral("TAKSIT_ID"));
+                neighbour = neighbourKey([this, groupField, number = group.asInteger()](int row) {
+                    const QVariant value = list().valueAt(row, groupField);
+                    return !value.isNull() && value.toLongLong() == number;
+                });
                 deleteGroup(group.asString());
                 break;
+            }
             case Dialogs::No:
+                neighbour = neighbourKey([this, selected = list().currentRow()](int row) { return row == selected; });
                 deleteSelected();
                 break;
             default:
@@ -327,6 +337,68 @@ void RecordList::cxButton4Click()
         throw;
     }
     list().fullRefresh();
+    selectKey(neighbour);
+}
+
+// The record as the grid shows it, one line a column: "Tarih: 05.03.2026", "Açıklama: Kira",
+// "Harcama: 1.500,25 USD". A column the record leaves empty is left out.
+QString RecordList::describeSelected() const
+{
+    const GridModel &model = cxGrid1->model();
+    const int row = list().currentRow();
+    const auto shown = [&](const QString &field) {
+        const int column = cxGrid1->columnIndex(field);
+        return column >= 0 ? model.cellText(row, column).trimmed() : QString();
+    };
+    const auto caption = [&](const QString &field) { return cxGrid1->columns().at(cxGrid1->columnIndex(field)).caption; };
+    QStringList lines;
+    for (const QString &field : {QStringLiteral("TARIH"), QStringLiteral("ACIKLAMA")}) {
+        const QString text = shown(field);
+        if (!text.isEmpty())
+            lines << caption(field) + QStringLiteral(": ") + text;
+    }
+    const QString amount = shown(m_description.amountField);
+    if (!amount.isEmpty()) {
+        const QString currency = shown(QStringLiteral("PARA_BIRIMI"));
+        lines << caption(m_description.amountField) + QStringLiteral(": ") + amount
+                     + (currency.isEmpty() ? QString() : u' ' + currency);
+    }
+    return lines.join(u'\n');
+}
+
+// The key of the record that takes the deleted one's place in the order shown: the next
+// row that stays, or the nearest before it when none after stays. The dataset's own
+// neighbour after a delete is its next row in the order the database gave, which in a
+// sorted or filtered grid may be anywhere; a second "Sil" would fall on a record the
+// user never saw.
+QVariant RecordList::neighbourKey(const std::function<bool(int row)> &goes)
+{
+    DataSet &set = list();
+    GridModel &model = cxGrid1->model();
+    const int selected = set.currentRow();
+    // Without an order the rows shown are the dataset's, still arriving: the next one may
+    // not be read yet.
+    if (model.sortColumn() < 0 && !model.isFiltered() && set.ensureRow(selected + 1))
+        model.rowOf(selected + 1);
+    const int at = model.rowOf(selected);
+    if (at < 0)
+        return {};
+    const int key = set.fieldIndex(QStringLiteral("ID"));
+    for (int row = at + 1; row < model.rowCount(); ++row)
+        if (const int source = model.sourceRow(row); source >= 0 && !goes(source))
+            return set.valueAt(source, key);
+    for (int row = at - 1; row >= 0; --row)
+        if (const int source = model.sourceRow(row); source >= 0 && !goes(source))
+            return set.valueAt(source, key);
+    return {};
+}
+
+void RecordList::selectKey(const QVariant &key)
+{
+    DataSet &set = list();
+    if (key.isNull() || !set.isActive() || set.field(QStringLiteral("ID")).asString() == key.toString())
+        return;
+    set.locate(QStringLiteral("ID"), key);
 }
 
 void RecordList::deleteSelected()

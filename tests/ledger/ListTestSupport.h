@@ -1,5 +1,16 @@
 #pragma once
 
+#include <QString>
+
+#include <ostream>
+
+// Texts in failure messages as text, not as arrays of code units (before any header that
+// compares texts).
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 #include "CardTestSupport.h"
 #include "DataGrid.h"
 #include "RecordList.h"
@@ -60,6 +71,14 @@ protected:
         for (int row = 0; row < grid.rowCount(); ++row)
             texts << grid.displayText(row, column);
         return texts;
+    }
+
+    // The text of the field's column in the row the grid has selected; empty for none.
+    static QString selectedText(RecordList &list, const QString &field)
+    {
+        DataGrid &grid = *list.cxGrid1;
+        const QModelIndex current = grid.bandView(GridBand::Middle)->currentIndex();
+        return current.isValid() ? grid.displayText(current.row(), grid.columnIndex(field)) : QString();
     }
 
     // A click on the caption of the field's column, as the user sorts by it.

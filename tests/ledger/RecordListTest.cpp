@@ -175,7 +175,7 @@ TEST_P(RecordListTest, SilDeletesARecordOfNoGroupAfterOneQuestion)
         select(list, 4);
         dialogs.answer(Dialogs::No);
         list.cxButton4->click();
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"));
+        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Seçili kaydı silmek istiyor musunuz?\n\n")));
         EXPECT_EQ(dialogs.last().caption, QStringLiteral("Dikkat"));
         EXPECT_EQ(outsideCount(kind().card.table), 4) << "No deletes nothing";
         for (int id : {1, 2, 3}) {
@@ -188,6 +188,82 @@ TEST_P(RecordListTest, SilDeletesARecordOfNoGroupAfterOneQuestion)
         EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), QStringList{QStringLiteral("kalır")});
     });
     EXPECT_EQ(outsideCount(kind().card.table), 1);
+}
+
+// After "Sil" the row next to the deleted one in the order shown is selected (the one
+// before when the last went), however the list is sorted or filtered, so that a second
+// "Sil" never falls on a record the user has not seen; the question names the record.
+TEST_P(RecordListTest, SilSelectsTheNeighbourShownAndNamesTheRecord)
+{
+    const QString today = dayText(QDate::currentDate());
+    const QStringList descriptions = {QStringLiteral("Dut"), QStringLiteral("Armut"), QStringLiteral("Elma"),
+                                      QStringLiteral("Badem"), QStringLiteral("Ceviz")};
+    const auto fill = [&] {
+        outsideExecute(QStringLiteral("delete from %1").arg(kind().card.table));
+        for (int i = 0; i < descriptions.size(); ++i)
+            insertRecord(kind(), i + 1, today, descriptions[i], QStringLiteral("%1.50").arg(1000 * (i + 1)));
+        // An instalment group of two, apart in the order shown.
+        insertRecord(kind(), 6, today, QStringLiteral("Aidat"), QStringLiteral("10"), QStringLiteral("9"));
+        insertRecord(kind(), 7, today, QStringLiteral("Bakım"), QStringLiteral("10"), QStringLiteral("9"));
+    };
+    const struct {
+        const char *name;
+        Qt::SortOrder order;
+        const char *filter;     // typed into the description's filter box
+        const char *deleted;
+        const char *selected;
+    } cases[] = {
+        {"the first shown, which is no first stored", Qt::AscendingOrder, "", "Aidat", "Armut"},
+        {"in the middle", Qt::AscendingOrder, "", "Armut", "Badem"},
+        {"the last shown: the one before", Qt::AscendingOrder, "", "Elma", "Dut"},
+        {"turned round", Qt::DescendingOrder, "", "Dut", "Ceviz"},
+        {"the whole group", Qt::AscendingOrder, "", "Bakım", "Ceviz"},
+        {"filtered", Qt::AscendingOrder, "e", "Badem", "Ceviz"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill();
+        runList(kind(), [&](RecordList &list) {
+            DataGrid &grid = *list.cxGrid1;
+            const int column = grid.columnIndex(QStringLiteral("ACIKLAMA"));
+            grid.sortBy(column, c.order);
+            grid.setColumnFilter(column, QString::fromUtf8(c.filter));
+            const QString deleted = QString::fromUtf8(c.deleted);
+            ASSERT_TRUE(list.list().locate(QStringLiteral("ACIKLAMA"), deleted));
+            EXPECT_EQ(selectedText(list, QStringLiteral("ACIKLAMA")), deleted);
+            dialogs.clear();
+            dialogs.answer(Dialogs::Yes);
+            if (list.list().field(QStringLiteral("TAKSIT_ID")).asInteger() > 0)
+                dialogs.answer(QStringLiteral("Tüm Taksitler"));
+            list.cxButton4->click();
+            EXPECT_FALSE(shownColumn(list, QStringLiteral("ACIKLAMA")).contains(deleted));
+            EXPECT_EQ(selectedText(list, QStringLiteral("ACIKLAMA")), QString::fromUtf8(c.selected));
+            EXPECT_EQ(list.list().field(QStringLiteral("ACIKLAMA")).asString(), QString::fromUtf8(c.selected));
+        });
+    }
+
+    // The question names the record as the grid shows it: date, description, amount and
+    // currency; a second "Sil" names the record now selected.
+    fill();
+    runList(kind(), [&](RecordList &list) {
+        DataGrid &grid = *list.cxGrid1;
+        grid.sortBy(grid.columnIndex(QStringLiteral("ACIKLAMA")));
+        select(list, 2);
+        dialogs.clear();
+        dialogs.answer(Dialogs::Yes);
+        dialogs.answer(Dialogs::No);
+        list.cxButton4->click();
+        list.cxButton4->click();
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        const QString amountCaption = kind().card.kind == LedgerKind::Expense ? QStringLiteral("Harcama")
+                                                                              : QStringLiteral("Tahsilat");
+        EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Seçili kaydı silmek istiyor musunuz?\n\n"
+                                                             "Tarih: %1\nAçıklama: Armut\n%2: 2.000,50 TL")
+                                                  .arg(today, amountCaption));
+        EXPECT_TRUE(dialogs.shown().at(1).text.contains(QStringLiteral("Açıklama: Badem\n")));
+        EXPECT_EQ(dialogs.shown().at(1).caption, QStringLiteral("Dikkat"));
+    });
+    EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("ID = 4")), 1) << "No to the second keeps Badem";
 }
 
 // The second question's buttons say what they do: "Tüm Taksitler" takes the whole group,
