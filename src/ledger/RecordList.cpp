@@ -92,6 +92,8 @@ void RecordList::setUpGrid(DataGrid &grid, const ListDescription &description)
     grid.setCellHints(true);
     grid.setColumns(description.columns);
     grid.setSummaries(description.summaries);
+    // A record keeps its amount in its own currency: the footer sums each currency apart.
+    grid.setCurrencyColumn(grid.columnIndex(QStringLiteral("PARA_BIRIMI")));
 }
 
 QWidget *RecordList::buildFilterPanel()

@@ -397,6 +397,43 @@ TEST_P(RecordListTest, ExcelExportSavesTheGridAsShown)
     EXPECT_EQ(sheet.at(1, 0).kind, QStringLiteral("date"));
 }
 
+// Amounts of different currencies make no sum: the footer and the exported file sum each
+// currency of the rows shown apart; rows of one currency keep the one plain total.
+TEST_P(RecordListTest, FooterSumsEachCurrencyApart)
+{
+    const QString today = dayText(QDate::currentDate());
+    insertRecord(kind(), 1, today, QStringLiteral("Kira"), QStringLiteral("1234.50"));
+    insertRecord(kind(), 2, today, QStringLiteral("Otel"), QStringLiteral("50"));
+    insertRecord(kind(), 3, today, QStringLiteral("Fuar"), QStringLiteral("20"));
+    insertRecord(kind(), 4, today, QStringLiteral("Çay"), QStringLiteral("0.50"));
+    outsideExecute(QStringLiteral("update %1 set PARA_BIRIMI = 'USD' where ID = 2").arg(kind().card.table));
+    outsideExecute(QStringLiteral("update %1 set PARA_BIRIMI = 'EURO' where ID = 3").arg(kind().card.table));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("liste.xls"));
+    dialogs.saveAs(file);
+    runList(kind(), [this](RecordList &list) {
+        DataGrid &grid = *list.cxGrid1;
+        const int amount = grid.columnIndex(kind().amountColumn);
+        EXPECT_EQ(grid.footerText(amount), QStringLiteral("1.235,00 TL\n20,00 EURO\n50,00 USD"));
+        EXPECT_EQ(grid.footerText(0), QStringLiteral(" 4"));
+        list.cxButton26->click();
+        grid.setColumnFilter(grid.columnIndex(QStringLiteral("ACIKLAMA")), QStringLiteral("a"));   // Kira, Fuar, Çay
+        EXPECT_EQ(grid.footerText(amount), QStringLiteral("1.235,00 TL\n20,00 EURO"));
+        grid.setColumnFilter(grid.columnIndex(QStringLiteral("ACIKLAMA")), QStringLiteral("ir"));  // Kira
+        EXPECT_EQ(grid.footerText(amount), QStringLiteral("1.234,50"));
+    });
+    const ReadSheet sheet = readXls(file).sheets.value(0);
+    ASSERT_EQ(sheet.rows, 1 + 4 + 3) << "captions, four records, a footer row for each currency";
+    const int amount = kind().card.kind == LedgerKind::Expense ? 2 : 3;
+    EXPECT_EQ(sheet.at(5, 0).number(), 4);
+    EXPECT_DOUBLE_EQ(sheet.at(5, amount).number(), 1235);
+    EXPECT_EQ(sheet.at(5, amount).format, QStringLiteral(R"(#,##0.00" TL")"));
+    EXPECT_DOUBLE_EQ(sheet.at(6, amount).number(), 20);
+    EXPECT_EQ(sheet.at(6, amount).format, QStringLiteral(R"(#,##0.00" EURO")"));
+    EXPECT_DOUBLE_EQ(sheet.at(7, amount).number(), 50);
+    EXPECT_EQ(sheet.at(7, amount).format, QStringLiteral(R"(#,##0.00" USD")"));
+}
+
 // The plan of "Taksit Ekle" shows as soon as its window closes, and deleting one of its
 // records with the whole group chosen removes the whole plan.
 TEST_P(RecordListTest, TaksitEklePlanIsListedAndDeletedWhole)
