@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,10 +95,13 @@ Dialogs::Button WidgetDialogs::message(QWidget *parent, const Message &message)
         if (!(message.buttons & button))
             continue;
         // A standard button keeps its role (and so its place and its answer) under a text
-        // of its own.
+        // of its own, without the picture that says yes or no: "Yalnız Bu Kayıt" under a
+        // red "no" sign would read as the refusal it is not.
         QPushButton *added = box.addButton(standard);
-        if (message.buttonTexts.contains(button))
+        if (message.buttonTexts.contains(button)) {
             added->setText(message.buttonTexts.value(button));
+            added->setIcon(QIcon());
+        }
         if (button == Cancel)
             box.setEscapeButton(added);
     }

@@ -232,8 +232,13 @@ TEST(Dialogs, ButtonsOfTheirOwnTextAnswerAsTheirButtonsAndEscapeCancels)
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            for (QAbstractButton *button : box->buttons())
+            for (QAbstractButton *button : box->buttons()) {
                 shown << button->text().remove(u'&');
+                // A text of its own comes without the standard picture of yes or no.
+                if (button->text().remove(u'&') != QStringLiteral("İptal")) {
+                    EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+                }
+            }
             if (qstrcmp(c.press, "Escape") == 0) {
                 QTest::keyClick(box, Qt::Key_Escape);
                 return;
