@@ -5,9 +5,11 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "DateEditor.h"
+#include "DatePeriod.h"
 #include "Desktop.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "GridModel.h"
 #include "GridExport.h"
 #include "LookupComboEditor.h"
 #include "PlatformServices.h"
@@ -90,6 +92,8 @@ void RecordList::setUpGrid(DataGrid &grid, const ListDescription &description)
     grid.setCellHints(true);
     grid.setColumns(description.columns);
     grid.setSummaries(description.summaries);
+    // A record keeps its amount in its own currency: the footer sums each currency apart.
+    grid.setCurrencyColumn(grid.columnIndex(QStringLiteral("PARA_BIRIMI")));
 }
 
 QWidget *RecordList::buildFilterPanel()
@@ -204,25 +208,30 @@ void RecordList::FormClose()
     list().close();
 }
 
-// "Listele": the statement made anew from the filter. Dates go in as literals in the
-// program's own date format, which the database reads as day, month, year; without both
-// dates every record qualifies.
+// "Listele": the statement made anew from the filter. A date left empty leaves the period
+// open on that side (only "İlk Tarih" lists from that day on, not the whole ledger); a
+// first date after the last is refused, since an empty list would read as a period
+// without records. The rows listed before stay until the dates make sense.
 void RecordList::cxButton1Click()
 {
     if (!BoundEditor::commitAll(m_filterPanel))
         return;
     Tbl_Sorgu.post();
+    const QDate first = Tbl_Sorgu.field(QStringLiteral("FTARIH")).asDate();
+    const QDate last = Tbl_Sorgu.field(QStringLiteral("STARIH")).asDate();
+    if (DatePeriod::isReversed(first, last)) {
+        Dialogs::inform(this, DatePeriod::reversedMessage(), QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
+        firstDateEditor->setFocus();
+        return;
+    }
     DataSet &set = list();
     set.close();
     set.clearSelectSql();
     QStringList lines = m_description.listSql;
     lines << QStringLiteral(" where 1=1");
-    const QString first = Tbl_Sorgu.field(QStringLiteral("FTARIH")).asString();
-    if (!first.isEmpty()) {
-        const QString last = Tbl_Sorgu.field(QStringLiteral("STARIH")).asString();
-        if (!last.isEmpty())
-            lines << QStringLiteral(" and tarih between '%1' and '%2'").arg(first, last);
-    }
+    const QString period = DatePeriod::condition(QStringLiteral("tarih"), first, last);
+    if (!period.isEmpty())
+        lines << period;
     const Field hidden = Tbl_Sorgu.field(m_description.hiddenField);
     const bool byHidden = !m_description.hiddenCondition.isEmpty() && !hidden.isNull();
     if (byHidden)
@@ -288,26 +297,110 @@ void RecordList::cxButton4Click()
         return;
     if (!hasRowToActOn(QStringLiteral("Silinecek kayıt bulunamadı.")))
         return;
-    if (Dialogs::ask(this, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"), QStringLiteral("Dikkat"),
-                     Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+    if (Dialogs::ask(this, QStringLiteral("Seçili kaydı silmek istiyor musunuz?\n\n") + describeSelected(),
+                     QStringLiteral("Dikkat"), Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes)
         return;
     const Field group = list().field(QStringLiteral("TAKSIT_ID"));
+    QVariant neighbour;
     try {
-        if (group.asInteger() <= 0)
+        if (group.asInteger() <= 0) {
+            neighbour = neighbourKey([this, selected = list().currentRow()](int row) { return row == selected; });
             deleteSelected();
-        else if (Dialogs::ask(this, QStringLiteral("Tüm taksitler silinecek !"), QStringLiteral("Dikkat"),
-                              Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
-                 == Dialogs::Yes)
-            deleteGroup(group.asString());
-        else
-            deleteSelected();
+        } else {
+            // "Hayır" to a warning that all instalments go read as "delete nothing" and
+            // deleted one all the same: each button says what it deletes, and Escape
+            // deletes nothing.
+            switch (Dialogs::ask(this, QStringLiteral("Tüm taksitler silinecek !"), QStringLiteral("Dikkat"),
+                                 Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No | Dialogs::Cancel,
+                                 {{Dialogs::Yes, QStringLiteral("Tüm Taksitler")},
+                                  {Dialogs::No, QStringLiteral("Yalnız Bu Kayıt")},
+                                  {Dialogs::Cancel, QStringLiteral("Vazgeç")}})) {
+            case Dialogs::Yes: {
+                const int groupField = list().fieldIndex(QStringLiteral("TAKSIT_ID"));
+                neighbour = neighbourKey([this, groupField, number = group.asInteger()](int row) {
+                    const QVariant value = list().valueAt(row, groupField);
+                    return !value.isNull() && value.toLongLong() == number;
+                });
+                deleteGroup(group.asString());
+                break;
+            }
+            case Dialogs::No:
+                neighbour = neighbourKey([this, selected = list().currentRow()](int row) { return row == selected; });
+                deleteSelected();
+                break;
+            default:
+                return;
+            }
+        }
     } catch (const RowConflictError &) {
         // The list shows what another user changed; the warning asks to look again.
         ErrorGuard::run(this, [this] { list().fullRefresh(); });
         throw;
     }
     list().fullRefresh();
+    selectKey(neighbour);
+}
+
+// The record as the grid shows it, one line a column: "Tarih: 05.03.2026", "Açıklama: Kira",
+// "Harcama: 1.500,25 USD". A column the record leaves empty is left out.
+QString RecordList::describeSelected() const
+{
+    const GridModel &model = cxGrid1->model();
+    const int row = list().currentRow();
+    const auto shown = [&](const QString &field) {
+        const int column = cxGrid1->columnIndex(field);
+        return column >= 0 ? model.cellText(row, column).trimmed() : QString();
+    };
+    const auto caption = [&](const QString &field) { return cxGrid1->columns().at(cxGrid1->columnIndex(field)).caption; };
+    QStringList lines;
+    for (const QString &field : {QStringLiteral("TARIH"), QStringLiteral("ACIKLAMA")}) {
+        const QString text = shown(field);
+        if (!text.isEmpty())
+            lines << caption(field) + QStringLiteral(": ") + text;
+    }
+    const QString amount = shown(m_description.amountField);
+    if (!amount.isEmpty()) {
+        const QString currency = shown(QStringLiteral("PARA_BIRIMI"));
+        lines << caption(m_description.amountField) + QStringLiteral(": ") + amount
+                     + (currency.isEmpty() ? QString() : u' ' + currency);
+    }
+    return lines.join(u'\n');
+}
+
+// The key of the record that takes the deleted one's place in the order shown: the next
+// row that stays, or the nearest before it when none after stays. The dataset's own
+// neighbour after a delete is its next row in the order the database gave, which in a
+// sorted or filtered grid may be anywhere; a second "Sil" would fall on a record the
+// user never saw.
+QVariant RecordList::neighbourKey(const std::function<bool(int row)> &goes)
+{
+    DataSet &set = list();
+    GridModel &model = cxGrid1->model();
+    const int selected = set.currentRow();
+    // Without an order the rows shown are the dataset's, still arriving: the next one may
+    // not be read yet.
+    if (model.sortColumn() < 0 && !model.isFiltered() && set.ensureRow(selected + 1))
+        model.rowOf(selected + 1);
+    const int at = model.rowOf(selected);
+    if (at < 0)
+        return {};
+    const int key = set.fieldIndex(QStringLiteral("ID"));
+    for (int row = at + 1; row < model.rowCount(); ++row)
+        if (const int source = model.sourceRow(row); source >= 0 && !goes(source))
+            return set.valueAt(source, key);
+    for (int row = at - 1; row >= 0; --row)
+        if (const int source = model.sourceRow(row); source >= 0 && !goes(source))
+            return set.valueAt(source, key);
+    return {};
+}
+
+void RecordList::selectKey(const QVariant &key)
+{
+    DataSet &set = list();
+    if (key.isNull() || !set.isActive() || set.field(QStringLiteral("ID")).asString() == key.toString())
+        return;
+    set.locate(QStringLiteral("ID"), key);
 }
 
 void RecordList::deleteSelected()
@@ -339,9 +432,12 @@ void RecordList::deleteGroup(const QString &group)
 }
 
 // "Taksit Ekle": the instalment entry for this list's records; it re-reads the list
-// itself after it saves. No right is checked here.
+// itself after it saves. A plan adds records, so it needs the right "Yeni" needs, asked
+// before the window opens rather than after the user has filled it in.
 void RecordList::cxButton3Click()
 {
+    if (!RightsCheck::allowed(this, RightsCheck::Add))
+        return;
     openInstalmentEntry(m_description.kind);
 }
 

@@ -8,6 +8,9 @@
 
 #include <QPalette>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 class DataGrid;
 class DateEditor;
@@ -35,6 +38,8 @@ struct ListDescription
     // The lookup list opened when the window shows.
     DataSet TFrm_DataModule::*lookupOnShow;
     QList<GridColumn> columns;
+    // The amount's field, named in the delete question with the record's currency.
+    QString amountField;
     QList<GridSummary> summaries;
     // The card of the records, and whether one is open still.
     void (*openCard)();
@@ -93,6 +98,9 @@ private:
     QWidget *buildButtonBar();
     // The list is open and has a row to act on; otherwise says so (when open) and false.
     bool hasRowToActOn(const QString &emptyMessage);
+    QString describeSelected() const;
+    QVariant neighbourKey(const std::function<bool(int row)> &goes);
+    void selectKey(const QVariant &key);
     void deleteSelected();
     void deleteGroup(const QString &group);
 

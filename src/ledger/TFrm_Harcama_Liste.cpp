@@ -34,6 +34,7 @@ ListDescription expenseListDescription()
             plain(QStringLiteral("Ödeme Tarihi"), QStringLiteral("ODEME_TARIHI"), 79),
             paid(QStringLiteral("Ödendi"), 39),
         },
+        .amountField = QStringLiteral("HARCAMA"),
         .summaries = summaries(2),
         .openCard = [] { WindowOpener::openModal(Frm_Harcama_Kart); },
         .cardExists = [] { return Frm_Harcama_Kart != nullptr; },

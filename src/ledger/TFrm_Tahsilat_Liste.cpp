@@ -58,6 +58,7 @@ ListDescription collectionListDescription()
             plain(QStringLiteral("Tahsilat Tarihi"), QStringLiteral("ODEME_TARIHI"), 71),
             paid(QStringLiteral("Tahsil Edildi"), 70),
         },
+        .amountField = QStringLiteral("TAHSILAT"),
         .summaries = summaries(3),
         .openCard = [] { WindowOpener::openModal(Frm_Tahsilat_Kart); },
         .cardExists = [] { return Frm_Tahsilat_Kart != nullptr; },

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -45,9 +49,26 @@ QString Dialogs::programTitle()
     return g_programTitle;
 }
 
-Dialogs::Button Dialogs::ask(QWidget *parent, const QString &text, const QString &caption, Icon icon, Buttons buttons)
+QString Dialogs::buttonText(const Message &message, Button button)
 {
-    return current().message(parent, Message{text, caption, icon, buttons, {}});
+    const QString own = message.buttonTexts.value(button);
+    if (!own.isEmpty())
+        return own;
+    // The words Qt's own Turkish translation gives the real boxes' buttons.
+    switch (button) {
+    case Ok: return QStringLiteral("Tamam");
+    case Yes: return QStringLiteral("Evet");
+    case No: return QStringLiteral("Hayır");
+    case Cancel: return QStringLiteral("İptal");
+    case NoButton: break;
+    }
+    return {};
+}
+
+Dialogs::Button Dialogs::ask(QWidget *parent, const QString &text, const QString &caption, Icon icon, Buttons buttons,
+                             const QMap<Button, QString> &buttonTexts)
+{
+    return current().message(parent, Message{text, caption, icon, buttons, {}, buttonTexts});
 }
 
 void Dialogs::inform(QWidget *parent, const QString &text, const QString &caption, Icon icon)
@@ -68,14 +89,22 @@ void Dialogs::error(QWidget *parent, const QString &text, const QString &details
 Dialogs::Button WidgetDialogs::message(QWidget *parent, const Message &message)
 {
     QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::NoButton, parent);
-    if (message.buttons & Yes)
-        box.addButton(QMessageBox::Yes);
-    if (message.buttons & No)
-        box.addButton(QMessageBox::No);
-    if (message.buttons & Ok)
-        box.addButton(QMessageBox::Ok);
-    if (message.buttons & Cancel)
-        box.addButton(QMessageBox::Cancel);
+    const std::pair<Button, QMessageBox::StandardButton> offered[] = {
+        {Yes, QMessageBox::Yes}, {No, QMessageBox::No}, {Ok, QMessageBox::Ok}, {Cancel, QMessageBox::Cancel}};
+    for (const auto &[button, standard] : offered) {
+        if (!(message.buttons & button))
+            continue;
+        // A standard button keeps its role (and so its place and its answer) under a text
+        // of its own, without the picture that says yes or no: "Yalnız Bu Kayıt" under a
+        // red "no" sign would read as the refusal it is not.
+        QPushButton *added = box.addButton(standard);
+        if (message.buttonTexts.contains(button)) {
+            added->setText(message.buttonTexts.value(button));
+            added->setIcon(QIcon());
+        }
+        if (button == Cancel)
+            box.setEscapeButton(added);
+    }
     if (!message.details.isEmpty())
         box.setDetailedText(message.details);
     switch (box.exec()) {

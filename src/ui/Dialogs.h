@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,11 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Ok;
         // Technical text shown on request under the message (the database's own words).
-        QString details;
+        QString details{};
+        // Texts of their own for buttons whose standard words ("Evet", "Hayır") would not
+        // say what they do: "Tüm Taksitler" for Yes. The answer is still the button; a
+        // button not named here shows its standard text.
+        QMap<Button, QString> buttonTexts{};
     };
 
     struct SaveRequest {
@@ -65,9 +70,13 @@ public:
     static void setProgramTitle(const QString &title);
     static QString programTitle();
 
-    // The forms the windows use.
+    // The text a button of the message shows: its own, or the standard Turkish one.
+    static QString buttonText(const Message &message, Button button);
+
+    // The forms the windows use. A question offering Cancel is answered Cancel by Escape
+    // and by the close box, whatever its buttons say.
     static Button ask(QWidget *parent, const QString &text, const QString &caption, Icon icon,
-                      Buttons buttons);
+                      Buttons buttons, const QMap<Button, QString> &buttonTexts = {});
     static void inform(QWidget *parent, const QString &text, const QString &caption, Icon icon);
     // A plain box with only the text, captioned with the application's title.
     static void show(QWidget *parent, const QString &text);

@@ -26,16 +26,36 @@ void ScriptedDialogs::openAs(const QString &fileName)
     m_openNames.enqueue(fileName);
 }
 
-Dialogs::Button ScriptedDialogs::message(QWidget *, const Message &message)
+void ScriptedDialogs::answer(const QString &buttonText)
 {
-    m_shown.append(message);
-    if (!m_answers.isEmpty())
-        return m_answers.dequeue();
+    m_answers.enqueue(buttonText);
+}
+
+Dialogs::Button ScriptedDialogs::harmless(const Message &message)
+{
     if (message.buttons & Ok)
         return Ok;
+    if (message.buttons & Cancel)
+        return Cancel;
     if (message.buttons & No)
         return No;
     return Cancel;
+}
+
+Dialogs::Button ScriptedDialogs::message(QWidget *, const Message &message)
+{
+    m_shown.append(message);
+    if (m_answers.isEmpty())
+        return harmless(message);
+    const std::variant<Button, QString> scripted = m_answers.dequeue();
+    if (const Button *button = std::get_if<Button>(&scripted))
+        return *button;
+    const QString &text = std::get<QString>(scripted);
+    for (const Button button : {Yes, No, Ok, Cancel})
+        if ((message.buttons & button) && buttonText(message, button) == text)
+            return button;
+    m_unmatched.append(text);
+    return harmless(message);
 }
 
 QString ScriptedDialogs::saveFileName(QWidget *, const SaveRequest &request)

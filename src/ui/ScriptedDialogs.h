@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QQueue>
+#include <QStringList>
+
+#include <variant>
 
 // The test form of the dialogs seam: answers from a script and records every box and
 // save request. It installs itself for its lifetime.
@@ -16,8 +19,12 @@ public:
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 
     // The next box is answered with this button. Unscripted boxes get the harmless answer:
-    // Ok when offered, otherwise No, otherwise Cancel.
+    // Ok when offered, otherwise Cancel (as Escape gives), otherwise No.
     void answer(Button button);
+    // The next box is answered with the button that shows this text ("Yalnız Bu Kayıt",
+    // "Evet"), as the user reads it. A text no button of that box shows is kept in
+    // unmatchedAnswers() and the box gets the harmless answer.
+    void answer(const QString &buttonText);
     // The next save dialog returns this name (empty: cancelled).
     void saveAs(const QString &fileName);
     // The next open dialog returns this name (empty: cancelled).
@@ -34,12 +41,24 @@ public:
     const QList<SaveRequest> &saveRequests() const { return m_saveRequests; }
     const QList<OpenRequest> &openRequests() const { return m_openRequests; }
     const QList<ChoiceRequest> &choiceRequests() const { return m_choiceRequests; }
+    const QStringList &unmatchedAnswers() const { return m_unmatched; }
     // The last box shown; an empty message when none was.
     Message last() const { return m_shown.isEmpty() ? Message{} : m_shown.constLast(); }
-    void clear() { m_shown.clear(); m_saveRequests.clear(); m_openRequests.clear(); m_choiceRequests.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_saveRequests.clear();
+        m_openRequests.clear();
+        m_choiceRequests.clear();
+        m_unmatched.clear();
+    }
 
 private:
-    QQueue<Button> m_answers;
+    static Button harmless(const Message &message);
+
+    // A button, or the text of one.
+    QQueue<std::variant<Button, QString>> m_answers;
+    QStringList m_unmatched;
     QQueue<QString> m_fileNames;
     QList<Message> m_shown;
     QList<SaveRequest> m_saveRequests;

@@ -1,10 +1,24 @@
 #pragma once
 
+#include <QString>
+
+#include <ostream>
+
+// Texts in failure messages as text, not as arrays of code units (before any header that
+// compares texts).
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 #include "CardTestSupport.h"
 #include "DataGrid.h"
 #include "RecordList.h"
 #include "TFrm_Harcama_Liste.h"
 #include "TFrm_Tahsilat_Liste.h"
+
+#include <QHeaderView>
+#include <QTableView>
 
 // What differs between the two lists, as the tests see it.
 struct ListKind
@@ -57,6 +71,24 @@ protected:
         for (int row = 0; row < grid.rowCount(); ++row)
             texts << grid.displayText(row, column);
         return texts;
+    }
+
+    // The text of the field's column in the row the grid has selected; empty for none.
+    static QString selectedText(RecordList &list, const QString &field)
+    {
+        DataGrid &grid = *list.cxGrid1;
+        const QModelIndex current = grid.bandView(GridBand::Middle)->currentIndex();
+        return current.isValid() ? grid.displayText(current.row(), grid.columnIndex(field)) : QString();
+    }
+
+    // A click on the caption of the field's column, as the user sorts by it.
+    static void clickCaption(RecordList &list, const QString &field)
+    {
+        DataGrid &grid = *list.cxGrid1;
+        const int column = grid.columnIndex(field);
+        QHeaderView *header = grid.bandView(GridBand::Middle)->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, 8);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
 
     // A committed record of the list's table; the date as day.month.year, the group

@@ -58,22 +58,61 @@ TEST_P(RecordListTest, OpensOnTheCurrentMonthWithItsTotalAndCount)
     });
 }
 
-// Either date emptied lists every record; a first date after the last lists none.
+// A date left empty leaves the period open on that side; a first date after the last is
+// refused with a warning, the focus on the first date and the rows listed before kept.
 TEST_P(RecordListTest, ListeleFollowsTheDates)
 {
     monthAroundToday();
-    runList(kind(), [](RecordList &list) {
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last(today.year(), today.month(), today.daysInMonth());
+    const struct {
+        const char *name;
+        QDate first;
+        QDate last;
+        QStringList descriptions;
+    } cases[] = {
+        {"the month", first, last, {"Ayın ilk günü", "Ayın son günü"}},
+        {"from its first day on", first, {}, {"Ayın ilk günü", "Ayın son günü", "Sonraki ay"}},
+        {"up to its last day", {}, last, {"Önceki ay", "Ayın ilk günü", "Ayın son günü"}},
+        {"every date", {}, {}, {"Önceki ay", "Ayın ilk günü", "Ayın son günü", "Sonraki ay"}},
+        {"one day", last, last, {"Ayın son günü"}},
+    };
+    runList(kind(), [&](RecordList &list) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            dialogs.clear();
+            list.Tbl_Sorgu.edit();
+            list.Tbl_Sorgu.field(QStringLiteral("FTARIH")).setValue(c.first);
+            list.Tbl_Sorgu.field(QStringLiteral("STARIH")).setValue(c.last);
+            list.cxButton1->click();
+            QStringList shown = shownColumn(list, QStringLiteral("ACIKLAMA"));
+            QStringList wanted = c.descriptions;
+            shown.sort();
+            wanted.sort();
+            EXPECT_EQ(shown, wanted);
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+        }
+
+        // Cleared as the user clears it: the Delete key in the editor.
         list.firstDateEditor->setFocus();
         QTest::keyClick(list.firstDateEditor, Qt::Key_Delete);
         list.cxButton1->click();
-        EXPECT_EQ(shownColumn(list, QStringLiteral("ID")).size(), 4);
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")).size(), 3) << "up to the month's last day";
 
         list.Tbl_Sorgu.edit();
-        list.Tbl_Sorgu.field(QStringLiteral("FTARIH")).setValue(QDate::currentDate().addMonths(1));
-        list.Tbl_Sorgu.field(QStringLiteral("STARIH")).setValue(QDate::currentDate().addMonths(-1));
+        list.Tbl_Sorgu.field(QStringLiteral("FTARIH")).setValue(last);
+        list.Tbl_Sorgu.field(QStringLiteral("STARIH")).setValue(first);
+        list.lastDateEditor->setFocus();
+        dialogs.clear();
         list.cxButton1->click();
-        EXPECT_TRUE(shownColumn(list, QStringLiteral("ID")).isEmpty());
-        EXPECT_EQ(list.cxGrid1->footerText(0), QStringLiteral(" 0"));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("İlk tarih son tarihten büyük olamaz."));
+        EXPECT_EQ(dialogs.last().caption, QStringLiteral("Uyarı"));
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == list.firstDateEditor || list.firstDateEditor->isAncestorOf(focus));
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")).size(), 3) << "the rows listed before stay";
     });
 }
 
@@ -83,7 +122,12 @@ TEST_P(RecordListTest, RightsAreCheckedBeforeTheButtonsAct)
     const struct {
         const char *right;
         const char *button;
-    } cases[] = {{"EKLE", "cxButton7"}, {"EKLE", "cxButton36"}, {"DEGISTIR", "cxButton2"}, {"SIL", "cxButton4"}};
+    } cases[] = {{"EKLE", "cxButton7"},
+                 {"EKLE", "cxButton36"},
+                 {"DEGISTIR", "cxButton2"},
+                 {"SIL", "cxButton4"},
+                 // "Taksit Ekle" adds records as "Yeni" does: refused before its window opens.
+                 {"EKLE", "cxButton3"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         execute(db.catalogueFile(), QStringLiteral("update KULLANICI set EKLE = TRUE, DEGISTIR = TRUE, SIL = TRUE"));
@@ -131,7 +175,7 @@ TEST_P(RecordListTest, SilDeletesARecordOfNoGroupAfterOneQuestion)
         select(list, 4);
         dialogs.answer(Dialogs::No);
         list.cxButton4->click();
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"));
+        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Seçili kaydı silmek istiyor musunuz?\n\n")));
         EXPECT_EQ(dialogs.last().caption, QStringLiteral("Dikkat"));
         EXPECT_EQ(outsideCount(kind().card.table), 4) << "No deletes nothing";
         for (int id : {1, 2, 3}) {
@@ -146,8 +190,85 @@ TEST_P(RecordListTest, SilDeletesARecordOfNoGroupAfterOneQuestion)
     EXPECT_EQ(outsideCount(kind().card.table), 1);
 }
 
-// "Yes" to the second question takes the whole group, also outside the listed dates;
-// "No" only the selected record.
+// After "Sil" the row next to the deleted one in the order shown is selected (the one
+// before when the last went), however the list is sorted or filtered, so that a second
+// "Sil" never falls on a record the user has not seen; the question names the record.
+TEST_P(RecordListTest, SilSelectsTheNeighbourShownAndNamesTheRecord)
+{
+    const QString today = dayText(QDate::currentDate());
+    const QStringList descriptions = {QStringLiteral("Dut"), QStringLiteral("Armut"), QStringLiteral("Elma"),
+                                      QStringLiteral("Badem"), QStringLiteral("Ceviz")};
+    const auto fill = [&] {
+        outsideExecute(QStringLiteral("delete from %1").arg(kind().card.table));
+        for (int i = 0; i < descriptions.size(); ++i)
+            insertRecord(kind(), i + 1, today, descriptions[i], QStringLiteral("%1.50").arg(1000 * (i + 1)));
+        // An instalment group of two, apart in the order shown.
+        insertRecord(kind(), 6, today, QStringLiteral("Aidat"), QStringLiteral("10"), QStringLiteral("9"));
+        insertRecord(kind(), 7, today, QStringLiteral("Bakım"), QStringLiteral("10"), QStringLiteral("9"));
+    };
+    const struct {
+        const char *name;
+        Qt::SortOrder order;
+        const char *filter;     // typed into the description's filter box
+        const char *deleted;
+        const char *selected;
+    } cases[] = {
+        {"the first shown, which is no first stored", Qt::AscendingOrder, "", "Aidat", "Armut"},
+        {"in the middle", Qt::AscendingOrder, "", "Armut", "Badem"},
+        {"the last shown: the one before", Qt::AscendingOrder, "", "Elma", "Dut"},
+        {"turned round", Qt::DescendingOrder, "", "Dut", "Ceviz"},
+        {"the whole group", Qt::AscendingOrder, "", "Bakım", "Ceviz"},
+        {"filtered", Qt::AscendingOrder, "e", "Badem", "Ceviz"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill();
+        runList(kind(), [&](RecordList &list) {
+            DataGrid &grid = *list.cxGrid1;
+            const int column = grid.columnIndex(QStringLiteral("ACIKLAMA"));
+            grid.sortBy(column, c.order);
+            grid.setColumnFilter(column, QString::fromUtf8(c.filter));
+            const QString deleted = QString::fromUtf8(c.deleted);
+            ASSERT_TRUE(list.list().locate(QStringLiteral("ACIKLAMA"), deleted));
+            EXPECT_EQ(selectedText(list, QStringLiteral("ACIKLAMA")), deleted);
+            dialogs.clear();
+            dialogs.answer(Dialogs::Yes);
+            if (list.list().field(QStringLiteral("TAKSIT_ID")).asInteger() > 0)
+                dialogs.answer(QStringLiteral("Tüm Taksitler"));
+            list.cxButton4->click();
+            EXPECT_FALSE(shownColumn(list, QStringLiteral("ACIKLAMA")).contains(deleted));
+            EXPECT_EQ(selectedText(list, QStringLiteral("ACIKLAMA")), QString::fromUtf8(c.selected));
+            EXPECT_EQ(list.list().field(QStringLiteral("ACIKLAMA")).asString(), QString::fromUtf8(c.selected));
+        });
+    }
+
+    // The question names the record as the grid shows it: date, description, amount and
+    // currency; a second "Sil" names the record now selected.
+    fill();
+    runList(kind(), [&](RecordList &list) {
+        DataGrid &grid = *list.cxGrid1;
+        grid.sortBy(grid.columnIndex(QStringLiteral("ACIKLAMA")));
+        select(list, 2);
+        dialogs.clear();
+        dialogs.answer(Dialogs::Yes);
+        dialogs.answer(Dialogs::No);
+        list.cxButton4->click();
+        list.cxButton4->click();
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        const QString amountCaption = kind().card.kind == LedgerKind::Expense ? QStringLiteral("Harcama")
+                                                                              : QStringLiteral("Tahsilat");
+        EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Seçili kaydı silmek istiyor musunuz?\n\n"
+                                                             "Tarih: %1\nAçıklama: Armut\n%2: 2.000,50 TL")
+                                                  .arg(today, amountCaption));
+        EXPECT_TRUE(dialogs.shown().at(1).text.contains(QStringLiteral("Açıklama: Badem\n")));
+        EXPECT_EQ(dialogs.shown().at(1).caption, QStringLiteral("Dikkat"));
+    });
+    EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("ID = 4")), 1) << "No to the second keeps Badem";
+}
+
+// The second question's buttons say what they do: "Tüm Taksitler" takes the whole group,
+// also outside the listed dates, "Yalnız Bu Kayıt" the selected record, "Vazgeç" and
+// Escape nothing.
 TEST_P(RecordListTest, SilOfAnInstalmentAsksAboutItsGroup)
 {
     const QDate today = QDate::currentDate();
@@ -156,21 +277,32 @@ TEST_P(RecordListTest, SilOfAnInstalmentAsksAboutItsGroup)
     insertRecord(kind(), 4, dayText(today.addYears(-1)), QStringLiteral("Geçen yılki taksit"), QStringLiteral("10"),
                  QStringLiteral("7"));
     insertRecord(kind(), 5, dayText(today), QStringLiteral("Başka grup"), QStringLiteral("10"), QStringLiteral("8"));
-    runList(kind(), [this](RecordList &list) {
-        select(list, 1);
-        dialogs.answer(Dialogs::Yes);
-        dialogs.answer(Dialogs::No);
-        list.cxButton4->click();
-        ASSERT_EQ(dialogs.shown().size(), 2);
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("Tüm taksitler silinecek !"));
-        EXPECT_EQ(dialogs.last().caption, QStringLiteral("Dikkat"));
-        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
-        EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID = 7")), 3);
-
-        select(list, 2);
-        dialogs.answer(Dialogs::Yes);
-        dialogs.answer(Dialogs::Yes);
-        list.cxButton4->click();
+    const struct {
+        const char *answer;     // nullptr: Escape, the box unscripted
+        int select;
+        int groupLeft;          // records of group 7 left after it
+    } cases[] = {{"Vazgeç", 1, 4}, {nullptr, 1, 4}, {"Yalnız Bu Kayıt", 1, 3}, {"Tüm Taksitler", 2, 0}};
+    runList(kind(), [&](RecordList &list) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.answer ? c.answer : "Escape");
+            dialogs.clear();
+            select(list, c.select);
+            dialogs.answer(Dialogs::Yes);
+            if (c.answer)
+                dialogs.answer(QString::fromUtf8(c.answer));
+            list.cxButton4->click();
+            ASSERT_EQ(dialogs.shown().size(), 2);
+            const Dialogs::Message &question = dialogs.last();
+            EXPECT_EQ(question.text, QStringLiteral("Tüm taksitler silinecek !"));
+            EXPECT_EQ(question.caption, QStringLiteral("Dikkat"));
+            EXPECT_EQ(question.icon, Dialogs::Icon::Warning);
+            EXPECT_EQ(question.buttons, Dialogs::Yes | Dialogs::No | Dialogs::Cancel);
+            EXPECT_EQ(Dialogs::buttonText(question, Dialogs::Yes), QStringLiteral("Tüm Taksitler"));
+            EXPECT_EQ(Dialogs::buttonText(question, Dialogs::No), QStringLiteral("Yalnız Bu Kayıt"));
+            EXPECT_EQ(Dialogs::buttonText(question, Dialogs::Cancel), QStringLiteral("Vazgeç"));
+            EXPECT_TRUE(dialogs.unmatchedAnswers().isEmpty());
+            EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID = 7")), c.groupLeft);
+        }
         EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), QStringList{QStringLiteral("Başka grup")});
     });
     EXPECT_EQ(outsideCount(kind().card.table), 1);
@@ -265,11 +397,47 @@ TEST_P(RecordListTest, ExcelExportSavesTheGridAsShown)
     EXPECT_EQ(sheet.at(1, 0).kind, QStringLiteral("date"));
 }
 
-// "Taksit Ekle" checks no right; the plan's records show as soon as the window closes,
-// and deleting one of them with both questions answered Yes removes the whole plan.
-TEST_P(RecordListTest, TaksitEkleNeedsNoRightAndItsPlanIsListedAndDeletedWhole)
+// Amounts of different currencies make no sum: the footer and the exported file sum each
+// currency of the rows shown apart; rows of one currency keep the one plain total.
+TEST_P(RecordListTest, FooterSumsEachCurrencyApart)
 {
-    withoutRight(QStringLiteral("EKLE"));
+    const QString today = dayText(QDate::currentDate());
+    insertRecord(kind(), 1, today, QStringLiteral("Kira"), QStringLiteral("1234.50"));
+    insertRecord(kind(), 2, today, QStringLiteral("Otel"), QStringLiteral("50"));
+    insertRecord(kind(), 3, today, QStringLiteral("Fuar"), QStringLiteral("20"));
+    insertRecord(kind(), 4, today, QStringLiteral("Çay"), QStringLiteral("0.50"));
+    outsideExecute(QStringLiteral("update %1 set PARA_BIRIMI = 'USD' where ID = 2").arg(kind().card.table));
+    outsideExecute(QStringLiteral("update %1 set PARA_BIRIMI = 'EURO' where ID = 3").arg(kind().card.table));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("liste.xls"));
+    dialogs.saveAs(file);
+    runList(kind(), [this](RecordList &list) {
+        DataGrid &grid = *list.cxGrid1;
+        const int amount = grid.columnIndex(kind().amountColumn);
+        EXPECT_EQ(grid.footerText(amount), QStringLiteral("1.235,00 TL\n20,00 EURO\n50,00 USD"));
+        EXPECT_EQ(grid.footerText(0), QStringLiteral(" 4"));
+        list.cxButton26->click();
+        grid.setColumnFilter(grid.columnIndex(QStringLiteral("ACIKLAMA")), QStringLiteral("a"));   // Kira, Fuar, Çay
+        EXPECT_EQ(grid.footerText(amount), QStringLiteral("1.235,00 TL\n20,00 EURO"));
+        grid.setColumnFilter(grid.columnIndex(QStringLiteral("ACIKLAMA")), QStringLiteral("ir"));  // Kira
+        EXPECT_EQ(grid.footerText(amount), QStringLiteral("1.234,50"));
+    });
+    const ReadSheet sheet = readXls(file).sheets.value(0);
+    ASSERT_EQ(sheet.rows, 1 + 4 + 3) << "captions, four records, a footer row for each currency";
+    const int amount = kind().card.kind == LedgerKind::Expense ? 2 : 3;
+    EXPECT_EQ(sheet.at(5, 0).number(), 4);
+    EXPECT_DOUBLE_EQ(sheet.at(5, amount).number(), 1235);
+    EXPECT_EQ(sheet.at(5, amount).format, QStringLiteral(R"(#,##0.00" TL")"));
+    EXPECT_DOUBLE_EQ(sheet.at(6, amount).number(), 20);
+    EXPECT_EQ(sheet.at(6, amount).format, QStringLiteral(R"(#,##0.00" EURO")"));
+    EXPECT_DOUBLE_EQ(sheet.at(7, amount).number(), 50);
+    EXPECT_EQ(sheet.at(7, amount).format, QStringLiteral(R"(#,##0.00" USD")"));
+}
+
+// The plan of "Taksit Ekle" shows as soon as its window closes, and deleting one of its
+// records with the whole group chosen removes the whole plan.
+TEST_P(RecordListTest, TaksitEklePlanIsListedAndDeletedWhole)
+{
     runList(
         kind(),
         [this](RecordList &list) {
@@ -277,7 +445,7 @@ TEST_P(RecordListTest, TaksitEkleNeedsNoRightAndItsPlanIsListedAndDeletedWhole)
             EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")).size(), 3);
             EXPECT_EQ(list.cxGrid1->footerText(list.cxGrid1->columnIndex(kind().amountColumn)), QStringLiteral("100,00"));
             dialogs.answer(Dialogs::Yes);
-            dialogs.answer(Dialogs::Yes);
+            dialogs.answer(QStringLiteral("Tüm Taksitler"));
             list.cxButton4->click();
             EXPECT_TRUE(shownColumn(list, QStringLiteral("ACIKLAMA")).isEmpty());
         },
@@ -317,6 +485,26 @@ TEST_P(RecordListTest, EscapeAndKapatCloseAndLeaveNothingOpen)
         EXPECT_EQ(Frm_Harcama_Liste, nullptr);
         EXPECT_EQ(Frm_Tahsilat_Liste, nullptr);
     }
+}
+
+// A click on a text column's caption sorts it by the Turkish alphabet: dotless ı before i,
+// I before İ, ç after c; a second click turns the order round.
+TEST_P(RecordListTest, TextColumnsSortInTurkishOrder)
+{
+    const QStringList sorted = {QStringLiteral("Cam"), QStringLiteral("Çay"), QStringLiteral("Icra"),
+                                QStringLiteral("İletişim"), QStringLiteral("Kırtasiye"), QStringLiteral("Kira")};
+    const QString today = dayText(QDate::currentDate());
+    const QStringList stored = {sorted[5], sorted[3], sorted[1], sorted[4], sorted[0], sorted[2]};
+    for (int i = 0; i < stored.size(); ++i)
+        insertRecord(kind(), i + 1, today, stored[i], QStringLiteral("1"));
+    runList(kind(), [&](RecordList &list) {
+        clickCaption(list, QStringLiteral("ACIKLAMA"));
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), sorted);
+        clickCaption(list, QStringLiteral("ACIKLAMA"));
+        QStringList descending = sorted;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), descending);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RecordListTest, ::testing::Values(ExpenseList, CollectionList),

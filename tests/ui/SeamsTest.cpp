@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,89 @@ TEST(RightsCheck, RefusalIsAWarningAndGrantIsSilent)
     EXPECT_TRUE(RightsCheck::allowed(nullptr, RightsCheck::Delete));
     EXPECT_TRUE(RightsCheck::allowed(nullptr, RightsCheck::Change));
     EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+// A question whose buttons say what they do: the box shows the texts given and the standard
+// Turkish text for the others, the buttons give their own answers, and Escape gives Cancel.
+TEST(Dialogs, ButtonsOfTheirOwnTextAnswerAsTheirButtonsAndEscapeCancels)
+{
+    ASSERT_TRUE(Skin::activateTurkishTexts());
+    const Dialogs::Message question{.text = QStringLiteral("Tüm taksitler silinecek !"),
+                                    .caption = QStringLiteral("Dikkat"),
+                                    .icon = Dialogs::Icon::Warning,
+                                    .buttons = Dialogs::Yes | Dialogs::No | Dialogs::Cancel,
+                                    .buttonTexts = {{Dialogs::Yes, QStringLiteral("Tüm Taksitler")},
+                                                    {Dialogs::No, QStringLiteral("Yalnız Bu Kayıt")}}};
+    EXPECT_EQ(Dialogs::buttonText(question, Dialogs::Yes), QStringLiteral("Tüm Taksitler"));
+    EXPECT_EQ(Dialogs::buttonText(question, Dialogs::Cancel), QStringLiteral("İptal"));
+    EXPECT_EQ(Dialogs::buttonText(question, Dialogs::Ok), QStringLiteral("Tamam"));
+
+    const struct {
+        const char *press;      // a button's text, or "Escape"
+        Dialogs::Button answer;
+    } cases[] = {{"Tüm Taksitler", Dialogs::Yes},
+                 {"Yalnız Bu Kayıt", Dialogs::No},
+                 {"İptal", Dialogs::Cancel},
+                 {"Escape", Dialogs::Cancel}};
+    WidgetDialogs real;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.press);
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *button : box->buttons()) {
+                shown << button->text().remove(u'&');
+                // A text of its own comes without the standard picture of yes or no.
+                if (button->text().remove(u'&') != QStringLiteral("İptal")) {
+                    EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+                }
+            }
+            if (qstrcmp(c.press, "Escape") == 0) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *button : box->buttons())
+                if (button->text().remove(u'&') == QString::fromUtf8(c.press))
+                    button->click();
+        });
+        EXPECT_EQ(real.message(nullptr, question), c.answer);
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("Tüm Taksitler"), QStringLiteral("Yalnız Bu Kayıt"),
+                                      QStringLiteral("İptal")}));
+    }
+}
+
+// The scripted boxes record the texts and answer by a button's text as a user reads it;
+// unscripted, a question that offers Cancel is cancelled, as Escape does.
+TEST(Dialogs, ScriptedBoxesAnswerByTheTextOfAButton)
+{
+    ScriptedDialogs dialogs;
+    const QMap<Dialogs::Button, QString> texts{{Dialogs::Yes, QStringLiteral("Tüm Taksitler")},
+                                               {Dialogs::No, QStringLiteral("Yalnız Bu Kayıt")},
+                                               {Dialogs::Cancel, QStringLiteral("Vazgeç")}};
+    const auto ask = [&] {
+        return Dialogs::ask(nullptr, QStringLiteral("Tüm taksitler silinecek !"), QStringLiteral("Dikkat"),
+                            Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No | Dialogs::Cancel, texts);
+    };
+    dialogs.answer(QStringLiteral("Yalnız Bu Kayıt"));
+    dialogs.answer(QStringLiteral("Vazgeç"));
+    dialogs.answer(Dialogs::Yes);
+    EXPECT_EQ(ask(), Dialogs::No);
+    EXPECT_EQ(ask(), Dialogs::Cancel);
+    EXPECT_EQ(ask(), Dialogs::Yes);
+    EXPECT_EQ(ask(), Dialogs::Cancel) << "unscripted";
+    ASSERT_EQ(dialogs.shown().size(), 4);
+    EXPECT_EQ(dialogs.last().buttonTexts, texts);
+
+    // A text no button shows is a fault of the script: the harmless answer, and it is told.
+    dialogs.answer(QStringLiteral("Evet"));
+    EXPECT_EQ(ask(), Dialogs::Cancel);
+    EXPECT_EQ(dialogs.unmatchedAnswers(), QStringList{QStringLiteral("Evet")});
+    dialogs.answer(QStringLiteral("Evet"));
+    EXPECT_EQ(Dialogs::ask(nullptr, QStringLiteral("?"), QStringLiteral("Onay"), Dialogs::Icon::Question,
+                           Dialogs::Yes | Dialogs::No),
+              Dialogs::Yes) << "standard buttons answer by their Turkish text";
 }
 
 TEST(Skin, QtOwnButtonsSpeakTurkish)

@@ -153,57 +153,69 @@ void GridTableSource::describeColumns()
     }
 }
 
-// The totals as numbers in their patterns' formats, added up the way the grid's footer
-// adds them (exact amounts), so that the file and the screen agree to the last digit.
+// The totals as numbers in their patterns' formats: the grid footer's own sums, so that the
+// file and the screen agree to the last digit. Sums of several currencies take a row each,
+// the currency in the cell's format ("1.234,00 TL"), so that every total stays a number.
 void GridTableSource::addUpFooter()
 {
     bool any = false;
-    std::vector<XlsCell> footer(m_columns.size());
+    std::vector<std::vector<XlsCell>> rows;
     const int plain = addFormat({.bold = true, .lineAbove = true});
-    for (XlsCell &cell : footer)
-        cell.setBlank(plain);
+    const int below = addFormat({.bold = true});
+    // Rows are added as the sums need them; a row after the first has no line above.
+    const auto row = [&](size_t index) -> std::vector<XlsCell> & {
+        while (rows.size() <= index) {
+            rows.emplace_back(m_columns.size());
+            for (XlsCell &cell : rows.back())
+                cell.setBlank(rows.size() == 1 ? plain : below);
+        }
+        return rows[index];
+    };
+    row(0);
     const GridRowSource *source = m_model.rowSource();
-    for (const GridSummary &summary : m_model.summaries()) {
+    const QList<GridSummary> &summaries = m_model.summaries();
+    for (int i = 0; i < summaries.size(); ++i) {
+        const GridSummary &summary = summaries.at(i);
         const auto at = std::find_if(m_columns.begin(), m_columns.end(),
                                      [&](const Column &c) { return c.index == summary.column; });
         if (at == m_columns.end())
             continue;
         any = true;
-        const int format = addFormat({.numberFormat = XlsNumberFormat::fromPattern(summary.pattern),
-                                      .bold = true,
-                                      .align = alignOf(summary.alignment ? summary.alignment : m_model.alignment(summary.column)),
-                                      .lineAbove = true});
-        XlsCell &cell = footer[static_cast<size_t>(at - m_columns.begin())];
+        const size_t cellIndex = static_cast<size_t>(at - m_columns.begin());
+        const XlsCellFormat::Align align =
+            alignOf(summary.alignment ? summary.alignment : m_model.alignment(summary.column));
+        const auto format = [&](const QString &numberFormat, bool first) {
+            return addFormat({.numberFormat = numberFormat, .bold = true, .align = align, .lineAbove = first});
+        };
         if (summary.kind == GridSummary::Kind::Count) {
-            cell.setNumber(m_rows, format);
+            row(0)[cellIndex].setNumber(m_rows, format(XlsNumberFormat::fromPattern(summary.pattern), true));
             continue;
         }
         const int field = m_model.fieldOf(summary.column);
         const FieldType type = field >= 0 && source ? source->fieldInfo(field).type : FieldType::Text;
-        if (type == FieldType::Float) {
-            double sum = 0;
-            for (int r = 0; r < m_rows; ++r)
-                sum += source->valueAt(m_model.sourceRow(r), field).toDouble();
-            cell.setNumber(sum, format);
-        } else if (type == FieldType::Numeric || type == FieldType::Integer) {
-            try {
-                Money sum;
-                for (int r = 0; r < m_rows; ++r) {
-                    const QVariant v = source->valueAt(m_model.sourceRow(r), field);
-                    if (!v.isNull())
-                        sum += type == FieldType::Numeric ? v.value<Money>() : Money::fromScaled(v.toLongLong(), 0);
-                }
-                cell.setNumber(sum.toDouble(), format);
-            } catch (const MoneyOverflow &) {
-                cell.setText(m_model.footerText(summary.column), format);
-            }
-        } else {
-            cell.setText(m_model.footerText(summary.column), format);
+        if (type != FieldType::Float && type != FieldType::Numeric && type != FieldType::Integer) {
+            row(0)[cellIndex].setText(m_model.footerText(summary.column),
+                                      format(XlsNumberFormat::fromPattern(summary.pattern), true));
+            continue;
+        }
+        const QList<GridModel::FooterSum> sums = m_model.footerSums(i);
+        const bool byCurrency = sums.size() > 1;
+        for (qsizetype line = 0; line < sums.size(); ++line) {
+            const GridModel::FooterSum &sum = sums.at(line);
+            const QString unit = GridModel::currencyLabel(sum.currency);
+            const int look = format(byCurrency ? XlsNumberFormat::withUnit(summary.pattern, unit)
+                                               : XlsNumberFormat::fromPattern(summary.pattern),
+                                    line == 0);
+            XlsCell &cell = row(static_cast<size_t>(line))[cellIndex];
+            if (sum.overflow)
+                cell.setText(byCurrency ? GridModel::overflowText() + u' ' + unit : GridModel::overflowText(), look);
+            else
+                cell.setNumber(type == FieldType::Float ? sum.real : sum.money.toDouble(), look);
         }
     }
     // Totals of no rows are no figures: an empty grid gives its captions alone.
     if (any && m_rows > 0)
-        m_footer = std::move(footer);
+        m_footer = std::move(rows);
 }
 
 QList<int> GridTableSource::columnWidths() const
@@ -222,7 +234,7 @@ int GridTableSource::rowCount(Part part) const
     case Part::Body:
         return m_rows;
     case Part::Footer:
-        return m_footer.empty() ? 0 : 1;
+        return static_cast<int>(m_footer.size());
     }
     return 0;
 }
@@ -240,7 +252,7 @@ void GridTableSource::readRow(Part part, int row, std::vector<XlsCell> &cells)
         readBody(row, cells);
         return;
     case Part::Footer:
-        cells = m_footer;
+        cells = m_footer.at(static_cast<size_t>(row));
         return;
     }
 }
@@ -271,7 +283,12 @@ void GridTableSource::readCell(int sourceRow, const Column &column, XlsCell &cel
     }
     const QVariant v = m_model.cellValue(sourceRow, column.index);
     if (v.isNull()) {
-        cell.setBlank(column.format);
+        // Null also stands for an amount beyond its range, which the grid shows in words.
+        const QString shown = m_model.cellText(sourceRow, column.index);
+        if (shown.isEmpty())
+            cell.setBlank(column.format);
+        else
+            cell.setText(shown, column.format);
         return;
     }
     std::optional<double> number;

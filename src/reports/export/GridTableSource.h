@@ -20,7 +20,8 @@ class GridTableSource : public XlsTableSource
 {
 public:
     // The grid's rows must all have been read (GridModel::loadAllRows); the footer totals
-    // are added up here, exactly, from the rows shown.
+    // are the grid footer's own exact sums of the rows shown, a row per currency where the
+    // footer shows several.
     explicit GridTableSource(DataGrid &grid);
     ~GridTableSource() override;
     GridTableSource(const GridTableSource &) = delete;
@@ -55,7 +56,9 @@ private:
     QList<XlsCellFormat> m_formats;
     std::vector<Column> m_columns;
     int m_captionFormat = 0;
-    std::vector<XlsCell> m_footer;      // empty when the grid shows no footer
+    // The footer's rows (one, or one per currency of the sums); none when the grid shows
+    // no footer.
+    std::vector<std::vector<XlsCell>> m_footer;
     int m_rows = 0;
     bool m_changed = false;
     QList<QMetaObject::Connection> m_watches;

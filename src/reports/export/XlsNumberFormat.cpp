@@ -72,9 +72,10 @@ QString XlsNumberFormat::literal(const QString &text)
     return parts.join(QStringLiteral("\\\""));
 }
 
-QString XlsNumberFormat::fromPattern(const QString &pattern)
+namespace {
+
+QString codeOf(const std::vector<Section> &sections)
 {
-    const std::vector<Section> sections = NumberFormat(pattern).shapes();
     const Section &positive = sections.front();
     if (positive.blank)
         return {};
@@ -90,6 +91,41 @@ QString XlsNumberFormat::fromPattern(const QString &pattern)
     if (hasZero)
         codes.append(sectionCode(sections[2], false));
     return codes.join(u';');
+}
+
+QString trimmedStart(const QString &text)
+{
+    qsizetype from = 0;
+    while (from < text.size() && text.at(from).isSpace())
+        ++from;
+    return text.mid(from);
+}
+
+QString trimmedEnd(const QString &text)
+{
+    qsizetype to = text.size();
+    while (to > 0 && text.at(to - 1).isSpace())
+        --to;
+    return text.left(to);
+}
+
+} // namespace
+
+QString XlsNumberFormat::fromPattern(const QString &pattern)
+{
+    return codeOf(NumberFormat(pattern).shapes());
+}
+
+QString XlsNumberFormat::withUnit(const QString &pattern, const QString &unit)
+{
+    std::vector<Section> sections = NumberFormat(pattern).shapes();
+    for (Section &s : sections) {
+        if (!s.showsNumber)
+            continue;
+        s.prefix = trimmedStart(s.prefix);
+        s.suffix = trimmedEnd(s.suffix) + u' ' + unit;
+    }
+    return codeOf(sections);
 }
 
 QString XlsNumberFormat::fromDateFormat(const QString &format, QChar dateSeparator)

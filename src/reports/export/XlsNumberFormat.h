@@ -18,6 +18,11 @@ namespace XlsNumberFormat {
 // decimal point after a whole number.
 QString fromPattern(const QString &pattern);
 
+// The code for a pattern with a unit after the figure, as a footer shows the sum of one
+// currency ("1.234,00 TL"): the pattern's text around the figure trimmed as the footer
+// trims it, then a space and the unit. The cell stays a number.
+QString withUnit(const QString &pattern, const QString &unit);
+
 // The code for a date format in the program's notation ("dd/mm/yyyy": d, dd, m, mm, yy,
 // yyyy in either case; "/" stands for the date separator): "dd\.mm\.yyyy".
 QString fromDateFormat(const QString &format, QChar dateSeparator);

@@ -394,6 +394,11 @@ void DataGrid::setSummaries(const QList<GridSummary> &summaries)
     updateBands();
 }
 
+void DataGrid::setCurrencyColumn(int column)
+{
+    m_model->setCurrencyColumn(column);
+}
+
 QString DataGrid::footerText(int column) const
 {
     return m_model->footerText(column);

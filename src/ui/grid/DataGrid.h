@@ -52,6 +52,9 @@ public:
     int columnWidth(int column) const;
 
     void setSummaries(const QList<GridSummary> &summaries);
+    // The column that holds each row's currency: the footer then sums each currency apart
+    // (a line each) when the rows shown hold more than one. -1, the default: one sum.
+    void setCurrencyColumn(int column);
     // Up to date with the rows (computed first if they changed).
     QString footerText(int column) const;
 

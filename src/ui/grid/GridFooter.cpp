@@ -5,12 +5,15 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <vector>
 
 GridFooter::GridFooter(GridModel &model, QHeaderView &header, QWidget *parent)
     : QWidget(parent), m_model(model), m_header(header)
 {
-    connect(&model, &GridModel::footerChanged, this, qOverload<>(&QWidget::update));
+    connect(&model, &GridModel::footerChanged, this, &GridFooter::footerChanged);
     connect(&header, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
     connect(&header, &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
     connect(&header, &QHeaderView::geometriesChanged, this, qOverload<>(&QWidget::update));
@@ -18,7 +21,25 @@ GridFooter::GridFooter(GridModel &model, QHeaderView &header, QWidget *parent)
 
 QSize GridFooter::sizeHint() const
 {
-    return QSize(0, fontMetrics().height() + 8);
+    return QSize(0, fontMetrics().height() * m_lines + 8);
+}
+
+int GridFooter::lineCount() const
+{
+    int lines = 1;
+    for (int logical = 0; logical < m_header.count(); ++logical)
+        lines = std::max(lines, static_cast<int>(m_model.shownFooterText(logical).count(u'\n')) + 1);
+    return lines;
+}
+
+void GridFooter::footerChanged()
+{
+    const int lines = lineCount();
+    if (lines != m_lines) {
+        m_lines = lines;
+        updateGeometry();
+    }
+    update();
 }
 
 // A total wider than its column (a sum over a million records, "Sayılıyor… 120.000")
@@ -50,6 +71,12 @@ void GridFooter::paintEvent(QPaintEvent *)
                          m_model.shownFooterText(logical)});
     }
     const QFontMetrics metrics = painter.fontMetrics();
+    const auto widest = [&](const QStringList &lines) {
+        int width = 0;
+        for (const QString &line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        return width;
+    };
     for (size_t i = 0; i < cells.size(); ++i) {
         const Cell &cell = cells[i];
         if (cell.text.isEmpty())
@@ -58,9 +85,10 @@ void GridFooter::paintEvent(QPaintEvent *)
         for (const GridSummary &s : m_model.summaries())
             if (s.column == cell.logical && (s.alignment & Qt::AlignHorizontal_Mask))
                 alignment = s.alignment & Qt::AlignHorizontal_Mask;
+        QStringList lines = cell.text.split(u'\n');
         int left = cell.left;
         int right = cell.left + cell.width;
-        const int wanted = metrics.horizontalAdvance(cell.text) + 9;
+        const int wanted = widest(lines) + 9;
         const bool towardsLeft = alignment & Qt::AlignRight;
         for (size_t j = i; right - left < wanted;) {
             if (towardsLeft ? j == 0 : j + 1 >= cells.size())
@@ -79,7 +107,8 @@ void GridFooter::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(box.adjusted(1, 0, -2, -1));
         painter.setPen(palette().color(QPalette::ButtonText));
-        painter.drawText(box.adjusted(4, 0, -5, 0), static_cast<int>(alignment | Qt::AlignVCenter),
-                         metrics.elidedText(cell.text, Qt::ElideRight, box.width() - 9));
+        for (QString &line : lines)
+            line = metrics.elidedText(line, Qt::ElideRight, box.width() - 9);
+        painter.drawText(box.adjusted(4, 0, -5, 0), static_cast<int>(alignment | Qt::AlignVCenter), lines.join(u'\n'));
     }
 }

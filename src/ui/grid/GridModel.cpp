@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -339,7 +340,10 @@ GridSortKeys::ValueKey GridModel::valueKeyOf(int sourceRow, int column) const
     if (m_columns.at(column).checkBox)
         return GridSortKeys::flagKey(isChecked(sourceRow, column));
     const int field = fieldOf(column);
-    return GridSortKeys::valueKey(m_source->fieldInfo(field), m_source->valueAt(sourceRow, field));
+    QVariant value;
+    if (!readValue(sourceRow, field, value))
+        return GridSortKeys::ValueKey{false, std::numeric_limits<qint64>::max(), 0};   // after every figure
+    return GridSortKeys::valueKey(m_source->fieldInfo(field), value);
 }
 
 // Keys are made once per row (texts ranked once per distinct text), then only compared.
@@ -495,12 +499,28 @@ int GridModel::fieldOf(int column) const
     return column >= 0 && column < static_cast<int>(m_fields.size()) ? m_fields[static_cast<size_t>(column)] : -1;
 }
 
+// A report's sums come from the database in a wider type than an amount holds; the one
+// beyond an amount's range cannot be read as one. Shown as an error, it would come back
+// with every repaint; it is a value with no figure instead.
+bool GridModel::readValue(int sourceRow, int field, QVariant &value) const
+{
+    try {
+        value = m_source->valueAt(sourceRow, field);
+        return true;
+    } catch (const MoneyOverflow &) {
+        value = QVariant();
+        return false;
+    }
+}
+
 QVariant GridModel::cellValue(int sourceRow, int column) const
 {
     const int field = fieldOf(column);
     if (field < 0 || sourceRow < 0 || sourceRow >= m_source->fetchedCount())
         return {};
-    return m_source->valueAt(sourceRow, field);
+    QVariant value;
+    readValue(sourceRow, field, value);
+    return value;
 }
 
 bool GridModel::isChecked(int sourceRow, int column) const
@@ -519,7 +539,12 @@ QString GridModel::cellText(int sourceRow, int column) const
     const GridColumn &c = m_columns.at(column);
     if (c.checkBox || !c.picture.isNull())
         return {};
-    const QVariant v = cellValue(sourceRow, column);
+    const int field = fieldOf(column);
+    if (field < 0 || sourceRow < 0 || sourceRow >= m_source->fetchedCount())
+        return {};
+    QVariant v;
+    if (!readValue(sourceRow, field, v))
+        return overflowText();
     if (v.isNull())
         return {};
     const FieldInfo &info = m_source->fieldInfo(fieldOf(column));
@@ -680,7 +705,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
             return {};
         if (c.checkBox)
             return isChecked(source, column);
-        return FieldValue::text(m_source->fieldInfo(field), m_source->valueAt(source, field));
+        QVariant value;
+        if (!readValue(source, field, value))
+            return overflowText();
+        return FieldValue::text(m_source->fieldInfo(field), value);
     }
     case Qt::CheckStateRole:
         if (!c.checkBox)

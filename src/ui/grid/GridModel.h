@@ -42,6 +42,31 @@ public:
     void setCellStyler(GridCellStyler styler);
     std::optional<GridCellStyle> cellStyle(const QModelIndex &index) const;
 
+    // The column that holds each row's currency ("TL", "USD"): the footer's sums are then
+    // kept apart by currency, since amounts of different currencies make no sum. -1 (the
+    // default): one sum over every row.
+    void setCurrencyColumn(int column);
+    int currencyColumn() const { return m_currencyColumn; }
+
+    // One sum of a footer: of the rows of one currency, or of every row.
+    struct FooterSum
+    {
+        QString currency{};     // as the rows give it; empty for rows without one, or for
+                                // every row when the grid sums them all together
+        Money money{};          // the sum of amounts and integers
+        double real = 0;        // the sum of a floating-point field
+        bool overflow = false;  // too large for an amount: no figure to show
+    };
+    // The sums under a Sum summary, brought up to date first (reading every row): one per
+    // currency of the rows shown, in the footer's order, when the grid has a currency
+    // column and those rows hold more than one currency; otherwise one. The footer's text
+    // is made from these, and so is an export's.
+    QList<FooterSum> footerSums(int summaryIndex);
+    // How a footer names a currency: its code, or "(birimsiz)" for rows without one.
+    static QString currencyLabel(const QString &currency);
+    // What a cell or footer shows for an amount beyond what an amount can hold.
+    static QString overflowText();
+
     // Footer texts are computed after the rows change, never while painting or scrolling.
     // The rows they need are read in slices from the event loop, and until the last one is
     // in, the footer says it is still counting.
@@ -51,7 +76,8 @@ public:
     bool isReading() const;
     // Reads the rest of the rows now and brings the footer up to date (an export, a count).
     void finishReading();
-    // Brings the texts up to date first, reading every row.
+    // Brings the texts up to date first, reading every row. Sums of several currencies
+    // come a line each.
     QString footerText(int column);
     // What the footer shows now, for painting.
     QString shownFooterText(int column) const;
@@ -65,6 +91,8 @@ public:
     // -1 when the source row is filtered out or not fetched.
     int rowOf(int sourceRow);
     QString cellText(int sourceRow, int column) const;
+    // Null also for a value the data layer cannot give (an amount beyond its range), which
+    // cellText shows as overflowText(): an error at every repaint would never end.
     QVariant cellValue(int sourceRow, int column) const;
     bool isChecked(int sourceRow, int column) const;
     // The first row from 'from' on whose text in the column starts with the prefix,
@@ -135,22 +163,22 @@ private:
     int insertPosition(int sourceRow) const;
     void placeChangedRow(int sourceRow);
     bool writeCell(int sourceRow, int column, const QVariant &value);
-    // A sum of one footer, kept as rows arrive.
-    struct RunningSum
-    {
-        Money money;
-        double real = 0;
-        bool overflow = false;
-    };
+    // The sums of one footer, kept as rows arrive: one for each currency met, in the
+    // order met (one with no currency when the grid has no currency column).
+    using RunningSums = std::vector<FooterSum>;
     enum SumsState { SumsInvalid, SumsStillValid };
+    // The value of the field at the row; false when the data layer cannot give it.
+    bool readValue(int sourceRow, int field, QVariant &value) const;
     void footersStale(SumsState sums = SumsInvalid);
     void updateFooters();
     void readSlice();
     void showCounting();
     void computeFooters();
     void addToSums();
-    void addRows(RunningSum &sum, const GridSummary &summary, int from, int to,
+    void addRows(RunningSums &sums, const GridSummary &summary, int from, int to,
                  const std::function<int(int)> &sourceOf) const;
+    // The sums of the rows shown, in the footer's order (see footerSums).
+    std::vector<FooterSum> shownSums(int summaryIndex) const;
     QString sumText(int summaryIndex) const;
     void emitRowChanged(int row);
 
@@ -164,7 +192,8 @@ private:
     bool m_reading = false;              // rows are being read in slices for the footer
     bool m_readFailed = false;           // reading stopped on an error (already shown)
     QElapsedTimer m_shownAt;             // when the rows read so far were last shown
-    std::vector<RunningSum> m_sums;      // per summary, over the source rows below
+    std::vector<RunningSums> m_sums;     // per summary, over the source rows below
+    int m_currencyColumn = -1;
     int m_summedRows = 0;
     bool m_readOnly = true;
     GridCellStyler m_styler;

@@ -12,8 +12,13 @@
 #include "Formats.h"
 #include "GridRowSource.h"
 #include "Money.h"
+#include "TurkishText.h"
 
+#include <QCollator>
 #include <QElapsedTimer>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +33,14 @@ constexpr int ShowEveryMs = 300;
 void GridModel::setSummaries(const QList<GridSummary> &summaries)
 {
     m_summaries = summaries;
+    footersStale();
+}
+
+void GridModel::setCurrencyColumn(int column)
+{
+    if (m_currencyColumn == column)
+        return;
+    m_currencyColumn = column;
     footersStale();
 }
 
@@ -168,18 +181,49 @@ void GridModel::addToSums()
     m_summedRows = std::max(m_summedRows, have);
 }
 
-void GridModel::addRows(RunningSum &sum, const GridSummary &summary, int from, int to,
+void GridModel::addRows(RunningSums &sums, const GridSummary &summary, int from, int to,
                         const std::function<int(int)> &sourceOf) const
 {
     const int field = fieldOf(summary.column);
-    if (field < 0 || sum.overflow)
+    if (field < 0)
         return;
     const FieldType type = m_source->fieldInfo(field).type;
-    try {
-        for (int r = from; r < to; ++r) {
-            const QVariant v = m_source->valueAt(sourceOf(r), field);
-            if (v.isNull())
-                continue;
+    if (type != FieldType::Float && type != FieldType::Numeric && type != FieldType::Integer)
+        return;
+    const int currencyField = fieldOf(m_currencyColumn);
+    // Rows of one currency tend to come together: the last one's sum is looked at first.
+    size_t last = 0;
+    const auto sumOf = [&](const QString &currency) -> FooterSum & {
+        if (last < sums.size() && sums[last].currency == currency)
+            return sums[last];
+        for (last = 0; last < sums.size(); ++last)
+            if (sums[last].currency == currency)
+                return sums[last];
+        sums.push_back(FooterSum{.currency = currency});
+        return sums.back();
+    };
+    if (sums.empty() && currencyField < 0)
+        sums.push_back(FooterSum{});
+    for (int r = from; r < to; ++r) {
+        const int row = sourceOf(r);
+        QVariant v;
+        const bool read = readValue(row, field, v);
+        if (read && v.isNull())
+            continue;
+        QString currency;
+        if (currencyField >= 0) {
+            QVariant code;
+            readValue(row, currencyField, code);
+            currency = code.toString().trimmed();
+        }
+        FooterSum &sum = sumOf(currency);
+        if (sum.overflow)
+            continue;
+        if (!read) {
+            sum.overflow = true;
+            continue;
+        }
+        try {
             switch (type) {
             case FieldType::Float:
                 sum.real += v.toDouble();
@@ -187,18 +231,70 @@ void GridModel::addRows(RunningSum &sum, const GridSummary &summary, int from, i
             case FieldType::Numeric:
                 sum.money += v.value<Money>();
                 break;
-            case FieldType::Integer:
+            default:
                 sum.money += Money::fromScaled(v.toLongLong(), 0);
                 break;
-            default:
-                return;
             }
+        } catch (const MoneyOverflow &) {
+            sum.overflow = true;
         }
-    } catch (const MoneyOverflow &) {
-        sum.overflow = true;
     }
 }
 
+namespace {
+
+// The home currency first, then the others in alphabetical order, rows without a currency
+// last.
+bool currencyBefore(const QString &a, const QString &b)
+{
+    const auto rank = [](const QString &c) { return c == QLatin1String("TL") ? 0 : c.isEmpty() ? 2 : 1; };
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b);
+    return TurkishText::collator().compare(a, b) < 0;
+}
+
+} // namespace
+
+std::vector<GridModel::FooterSum> GridModel::shownSums(int summaryIndex) const
+{
+    const GridSummary &summary = m_summaries.at(summaryIndex);
+    RunningSums filtered;
+    const RunningSums *sums = &filtered;
+    if (m_filters.empty() && static_cast<size_t>(summaryIndex) < m_sums.size())
+        sums = &m_sums[static_cast<size_t>(summaryIndex)];
+    else if (active())
+        addRows(filtered, summary, 0, rowCount(), [this](int row) { return sourceRow(row); });
+    std::vector<FooterSum> shown(sums->begin(), sums->end());
+    if (shown.size() > 1)
+        std::sort(shown.begin(), shown.end(),
+                  [](const FooterSum &a, const FooterSum &b) { return currencyBefore(a.currency, b.currency); });
+    else if (shown.empty())
+        shown.push_back(FooterSum{});
+    return shown;
+}
+
+QList<GridModel::FooterSum> GridModel::footerSums(int summaryIndex)
+{
+    if (summaryIndex < 0 || summaryIndex >= m_summaries.size())
+        return {};
+    if (m_footerStale || m_reading)
+        computeFooters();
+    const std::vector<FooterSum> shown = shownSums(summaryIndex);
+    return QList<FooterSum>(shown.begin(), shown.end());
+}
+
+QString GridModel::currencyLabel(const QString &currency)
+{
+    return currency.isEmpty() ? QStringLiteral("(birimsiz)") : currency;
+}
+
+QString GridModel::overflowText()
+{
+    return QStringLiteral("Taşma");
+}
+
+// One currency: the sum in the summary's pattern, as ever. Several: a line each, the
+// currency after the figure ("1.234,00 TL").
 QString GridModel::sumText(int summaryIndex) const
 {
     const GridSummary &summary = m_summaries.at(summaryIndex);
@@ -208,14 +304,17 @@ QString GridModel::sumText(int summaryIndex) const
     const FieldType type = m_source->fieldInfo(field).type;
     if (type != FieldType::Float && type != FieldType::Numeric && type != FieldType::Integer)
         return {};
-    RunningSum filtered;
-    const RunningSum *sum = &filtered;
-    if (m_filters.empty() && static_cast<size_t>(summaryIndex) < m_sums.size())
-        sum = &m_sums[static_cast<size_t>(summaryIndex)];
-    else
-        addRows(filtered, summary, 0, rowCount(), [this](int row) { return sourceRow(row); });
-    if (sum->overflow)
-        return QStringLiteral("Taşma");
-    return type == FieldType::Float ? Formats::formatNumber(summary.pattern, sum->real)
-                                    : Formats::formatNumber(summary.pattern, sum->money);
+    const auto figure = [&](const FooterSum &sum) {
+        if (sum.overflow)
+            return overflowText();
+        return type == FieldType::Float ? Formats::formatNumber(summary.pattern, sum.real)
+                                        : Formats::formatNumber(summary.pattern, sum.money);
+    };
+    const std::vector<FooterSum> sums = shownSums(summaryIndex);
+    if (sums.size() == 1)
+        return figure(sums.front());
+    QStringList lines;
+    for (const FooterSum &sum : sums)
+        lines << figure(sum).trimmed() + u' ' + currencyLabel(sum.currency);
+    return lines.join(u'\n');
 }

@@ -95,7 +95,7 @@ TEST_F(ExportFlowTest, TheSavedNameEndsInXls)
         EXPECT_TRUE(GridExport::exportToExcel(grid.get(), *grid));
     }
     EXPECT_EQ(filesIn(dir.path()), (QStringList{"harcamalar.xls", "özet.xls"}));
-    EXPECT_EQ(readXls(path(QStringLiteral("özet.xls"))).sheets.value(0).rows, 1 + 17 + 1);
+    EXPECT_EQ(readXls(path(QStringLiteral("özet.xls"))).sheets.value(0).rows, 1 + 17 + 3);   // a footer row per currency
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 

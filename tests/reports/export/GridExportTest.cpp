@@ -51,8 +51,8 @@ TEST_F(GridExportTest, TheExpenseListIsWrittenAsShown)
     const ReadBook book = exported(*grid);
     ASSERT_EQ(book.sheets.size(), 1);
     const ReadSheet &s = book.sheets.first();
-    // Captions, 17 expenses, the footer.
-    ASSERT_EQ(s.rows, 1 + 17 + 1);
+    // Captions, 17 expenses, the footer: a row for each of the three currencies.
+    ASSERT_EQ(s.rows, 1 + 17 + 3);
     ASSERT_EQ(s.columns, 10);
     EXPECT_EQ(s.texts(0), (QStringList{"Tarih", "Açıklama", "Harcama", "Para Birimi", "Harcama Birimi", "Harcama Türü",
                                        "Harcama Alt Türü", "Ödeme Aracı", "Ödeme Tarihi", "Ödendi"}));
@@ -101,18 +101,28 @@ TEST_F(GridExportTest, TheExpenseListIsWrittenAsShown)
     EXPECT_EQ(s.at(noDate, 2).number(), 999.99);
     EXPECT_EQ(s.at(rowOf(s, QStringLiteral("Elektrik faturası")), 2).number(), 0.1);
 
-    // The footer: the count under "Tarih", the exact sum under "Harcama", both numbers.
-    const int footer = s.rows - 1;
+    // The footer: the count under "Tarih"; under "Harcama" the exact sum of each currency,
+    // TL first, a row each, the currency in the number's format, as the screen shows them.
+    const int footer = 1 + 17;
     EXPECT_EQ(s.at(footer, 0).kind, QStringLiteral("number"));
     EXPECT_EQ(s.at(footer, 0).number(), 17);
     EXPECT_EQ(s.at(footer, 0).format, QStringLiteral("\" \"#,##0;\" -\"#,##0"));
-    EXPECT_EQ(s.at(footer, 2).number(), 3982.96);
-    EXPECT_EQ(s.at(footer, 2).format, QStringLiteral("#,##0.00"));
-    EXPECT_EQ(grid->footerText(2), QStringLiteral("3.982,96"));
+    const struct {
+        double sum;
+        const char *format;
+    } sums[] = {{3737.96, R"(#,##0.00" TL")"}, {45, R"(#,##0.00" EURO")"}, {200, R"(#,##0.00" USD")"}};
+    for (int line = 0; line < 3; ++line) {
+        EXPECT_EQ(s.at(footer + line, 2).kind, QStringLiteral("number")) << line;
+        EXPECT_EQ(s.at(footer + line, 2).number(), sums[line].sum) << line;
+        EXPECT_EQ(s.at(footer + line, 2).format, QString::fromUtf8(sums[line].format)) << line;
+        EXPECT_EQ(s.at(footer + line, 2).align, 3) << line;
+    }
+    EXPECT_EQ(grid->footerText(2), QStringLiteral("3.737,96 TL\n45,00 EURO\n200,00 USD"));
     EXPECT_EQ(grid->footerText(0), QStringLiteral(" 17"));
     for (int c = 0; c < 10; ++c)
         EXPECT_TRUE(s.at(footer, c).bold) << c;
     EXPECT_EQ(s.at(footer, 1).kind, QStringLiteral("blank"));
+    EXPECT_EQ(s.at(footer + 1, 0).kind, QStringLiteral("blank")) << "the count once";
 }
 
 // The view as the user left it: sorted, filtered, a column hidden and another moved, one
@@ -130,7 +140,7 @@ TEST_F(GridExportTest, OrderFilterAndColumnsAreTheView)
     grid->bandView(GridBand::Middle)->selectRow(1);
 
     const ReadSheet s = exported(*grid).sheets.value(0);
-    ASSERT_EQ(s.rows, 1 + 4 + 1);
+    ASSERT_EQ(s.rows, 1 + 4 + 2);
     EXPECT_EQ(s.texts(0), (QStringList{"Ödendi", "Tarih", "Açıklama", "Harcama", "Harcama Birimi", "Harcama Türü",
                                        "Harcama Alt Türü", "Ödeme Aracı", "Ödeme Tarihi"}));
     EXPECT_GE(s.widths.first(), 39 * 256 / DigitPixels);
@@ -139,8 +149,44 @@ TEST_F(GridExportTest, OrderFilterAndColumnsAreTheView)
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(s.at(r + 1, 2).text(), grid->displayText(r, 1));
     EXPECT_EQ(s.at(5, 1).number(), 4);             // the count of the rows shown
-    EXPECT_EQ(s.at(5, 3).number(), 2800);          // their sum
-    EXPECT_EQ(grid->footerText(2), QStringLiteral("2.800,00"));
+    EXPECT_EQ(s.at(5, 3).number(), 2600);          // their sums, TL and USD apart
+    EXPECT_EQ(s.at(6, 3).number(), 200);
+    EXPECT_EQ(grid->footerText(2), QStringLiteral("2.600,00 TL\n200,00 USD"));
+}
+
+// Rows of one currency keep the one plain total; a total beyond what an amount holds is
+// written as the word the footer shows, not as a wrong figure.
+TEST_F(GridExportTest, OneCurrencyKeepsOneTotalAndAnOverflowIsSaidInWords)
+{
+    grid->setColumnFilter(1, QStringLiteral("elektrik"));
+    const ReadSheet s = exported(*grid).sheets.value(0);
+    ASSERT_EQ(s.rows, 1 + 3 + 1);
+    EXPECT_EQ(s.at(4, 2).number(), 1);
+    EXPECT_EQ(s.at(4, 2).format, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(grid->footerText(2), QStringLiteral("1,00"));
+
+    // Amounts each near the largest an amount holds: their sum is none.
+    class HugeRows : public MemoryRows
+    {
+    public:
+        using MemoryRows::MemoryRows;
+        QVariant valueAt(int row, int field) const override
+        {
+            if (field == Tutar)
+                return QVariant::fromValue(Money::fromScaled(900000000000000, 0));
+            return MemoryRows::valueAt(row, field);
+        }
+    };
+    HugeRows rows(3);
+    DataGrid g;
+    setUpMemoryColumns(g);
+    g.setRowSource(&rows);
+    const ReadSheet huge = exported(g).sheets.value(0);
+    ASSERT_EQ(huge.rows, 1 + 3 + 1);
+    EXPECT_EQ(huge.at(4, 3).kind, QStringLiteral("text"));
+    EXPECT_EQ(huge.at(4, 3).text(), QStringLiteral("Taşma"));
+    EXPECT_EQ(g.footerText(3), QStringLiteral("Taşma"));
+    EXPECT_EQ(huge.at(4, 1).number(), 3);
 }
 
 // A list opens with the first row read and reads the rest as the user scrolls (or in the
@@ -149,7 +195,7 @@ TEST_F(GridExportTest, RowsNotYetReadAreWrittenToo)
 {
     ASSERT_LT(grid->rowCount(), 17);
     const ReadSheet s = exported(*grid).sheets.value(0);
-    EXPECT_EQ(s.rows, 1 + 17 + 1);
+    EXPECT_EQ(s.rows, 1 + 17 + 3);
     EXPECT_EQ(s.at(18, 0).number(), 17);
     EXPECT_EQ(grid->rowCount(), 17);
 }

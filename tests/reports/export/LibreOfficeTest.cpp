@@ -65,7 +65,7 @@ TEST_F(LibreOfficeTest, NumbersDatesAndTextsShowAsTheProgramShowsThem)
 }
 
 // The expense list as LibreOffice shows it, cell for cell the grid's texts; the check box
-// column reads "Evet" or "Hayır".
+// column reads "Evet" or "Hayır", and the footer's sum of each currency its own row.
 TEST_F(LibreOfficeTest, TheExpenseListShowsAsInTheGrid)
 {
     const QString file = path(QStringLiteral("liste.xls"));
@@ -73,15 +73,16 @@ TEST_F(LibreOfficeTest, TheExpenseListShowsAsInTheGrid)
     const QList<QList<QStringList>> sheets = libreOfficeSheets(file);
     ASSERT_EQ(sheets.size(), 1);
     const QList<QStringList> &rows = sheets.first();
-    ASSERT_EQ(rows.size(), 1 + 17 + 1);
+    ASSERT_EQ(rows.size(), 1 + 17 + 3);
     EXPECT_EQ(rows.first().value(5), QStringLiteral("Harcama Türü"));
     for (int r = 0; r < grid->rowCount(); ++r) {
         QStringList expected = shownRow(*grid, r);
         expected.last() = grid->model().isChecked(grid->sourceRow(r), 9) ? QStringLiteral("Evet") : QStringLiteral("Hayır");
         EXPECT_EQ(rows.at(r + 1), expected) << "row " << r;
     }
-    EXPECT_EQ(rows.last().value(0), grid->footerText(0));
-    EXPECT_EQ(rows.last().value(2), grid->footerText(2));
+    EXPECT_EQ(rows.at(18).value(0), grid->footerText(0));
+    const QStringList sums{rows.at(18).value(2), rows.at(19).value(2), rows.at(20).value(2)};
+    EXPECT_EQ(sums.join(u'\n'), grid->footerText(2));
 }
 
 // The second sheet of a long export, as LibreOffice reads it.

@@ -51,6 +51,25 @@ TEST(XlsNumberFormatTest, ProgramPatternsBecomeExcelCodesThatShowTheSame)
         EXPECT_EQ(XlsNumberFormat::fromPattern(QString::fromUtf8(c.pattern)), QString::fromUtf8(c.code)) << c.pattern;
 }
 
+// A currency's sum in a footer: the figure as the footer trims it, then the currency.
+TEST(XlsNumberFormatTest, UnitsFollowTheFigureAsTheFooterShowsThem)
+{
+    const struct {
+        const char *pattern;
+        const char *unit;
+        const char *code;
+    } cases[] = {
+        {",0.00", "TL", R"(#,##0.00" TL")"},
+        {",0.00 ;-,0.00 ", "USD", R"(#,##0.00" USD";"-"#,##0.00" USD")"},
+        {" ,0", "EURO", R"(#,##0" EURO")"},
+        {",0.00", "(birimsiz)", R"x(#,##0.00" (birimsiz)")x"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(XlsNumberFormat::withUnit(QString::fromUtf8(c.pattern), QString::fromUtf8(c.unit)),
+                  QString::fromUtf8(c.code))
+            << c.pattern;
+}
+
 TEST(XlsNumberFormatTest, DateAndTimeFormatsBecomeExcelCodes)
 {
     EXPECT_EQ(XlsNumberFormat::fromDateFormat(QStringLiteral("dd/mm/yyyy"), u'.'), QStringLiteral("dd\\.mm\\.yyyy"));

@@ -3,6 +3,7 @@
 
 #include "DataGrid.h"
 #include "GridFixture.h"
+#include "GridFooter.h"
 #include "GridHeader.h"
 #include "ScriptedDialogs.h"
 
@@ -158,6 +159,106 @@ TEST_F(DataGridTest, FooterSumsExactlyAndCountsTheRowsShownAfterPostsAndFilters)
         EXPECT_EQ(grid.footerText(AmountColumn), QString::fromUtf8(c.sum)) << c.filter;
         EXPECT_EQ(grid.footerText(DateColumn), QString::fromUtf8(c.count)) << c.filter;
     }
+}
+
+// A grid that names its currency column sums each currency apart when the rows shown hold
+// more than one, TL first, a line each; rows of one currency keep the plain sum. A sum too
+// large for an amount says so in its own line only.
+TEST_F(DataGridTest, FooterSumsEachCurrencyApartWhenTheRowsShownHoldSeveral)
+{
+    execute(db.ledgerFile(), QStringLiteral(
+        "insert into TBL_HARCAMA (ID, TARIH, ACIKLAMA, HARCAMA, PARA_BIRIMI) "
+        "select 1, date '2023-03-05', 'Kira', 1234.50, 'TL' from rdb$database union all "
+        "select 2, date '2023-03-06', 'Çay', 0.10, 'TL' from rdb$database union all "
+        "select 3, date '2023-03-07', 'Otel', 50, 'USD' from rdb$database union all "
+        "select 4, date '2023-03-08', 'Fuar', 20, 'EURO' from rdb$database union all "
+        "select 5, date '2023-03-09', 'Boş', null, 'GP' from rdb$database union all "
+        "select 6, date '2023-03-10', 'Eski', 5, null from rdb$database"));
+    DataSet &ds = openExpenses();
+    QList<GridColumn> columns = expenseColumns();
+    columns.append({.caption = QStringLiteral("Para Birimi"), .fieldName = QStringLiteral("PARA_BIRIMI"), .width = 54});
+    const int currencyColumn = static_cast<int>(columns.size()) - 1;
+    grid.setColumns(columns);
+    grid.setSummaries({
+        {.column = AmountColumn, .kind = GridSummary::Kind::Sum, .pattern = QStringLiteral(",0.00 ;-,0.00 ")},
+        {.column = DateColumn, .kind = GridSummary::Kind::Count, .pattern = QStringLiteral(" ,0")},
+    });
+    grid.setCurrencyColumn(currencyColumn);
+    grid.setDataSet(&ds);
+    show();
+
+    const struct {
+        const char *filter;
+        const char *sum;
+    } cases[] = {
+        // An amount left empty brings no line of its currency (GP).
+        {"", "1.234,60 TL\n20,00 EURO\n50,00 USD\n5,00 (birimsiz)"},
+        {"a", "1.234,60 TL\n20,00 EURO"},          // Kira, Çay, Fuar
+        {"k", "1.234,50 TL\n5,00 (birimsiz)"},     // Kira, Eski
+        {"kira", "1.234,50 "},
+        {"otel", "50,00 "},
+        {"yok", "0,00 "},
+    };
+    for (const auto &c : cases) {
+        grid.setColumnFilter(TextColumn, QString::fromUtf8(c.filter));
+        EXPECT_EQ(grid.footerText(AmountColumn), QString::fromUtf8(c.sum)) << c.filter;
+    }
+    grid.setColumnFilter(TextColumn, QStringLiteral("a"));
+    settle();
+    const auto footerHeight = [this] {
+        int height = 0;
+        for (QWidget *footer : grid.findChildren<GridFooter *>())
+            if (footer->isVisible())
+                height = std::max(height, footer->height());
+        return height;
+    };
+    const int twoLines = footerHeight();
+    grid.clearFilter();
+    settle();
+    EXPECT_GT(footerHeight(), twoLines) << "every line of the footer is shown";
+
+    // Without a currency column: one sum of everything, as before.
+    grid.setCurrencyColumn(-1);
+    EXPECT_EQ(grid.footerText(AmountColumn), QStringLiteral("1.309,60 "));
+    grid.setCurrencyColumn(currencyColumn);
+
+    // Sums beyond what an amount holds: that currency's line says so, the others stand.
+    execute(db.ledgerFile(), QStringLiteral(
+        "insert into TBL_HARCAMA (ID, ACIKLAMA, HARCAMA, PARA_BIRIMI) "
+        "with recursive n(i) as (select 0 from rdb$database union all select i + 1 from n where i < 99) "
+        "select 100 + i, 'Büyük', 9999999999999.99, 'USD' from n"));
+    ds.fullRefresh();
+    EXPECT_EQ(grid.footerText(AmountColumn), QStringLiteral("1.234,60 TL\n20,00 EURO\nTaşma USD\n5,00 (birimsiz)"));
+    grid.setColumnFilter(TextColumn, QStringLiteral("büyük"));
+    EXPECT_EQ(grid.footerText(AmountColumn), QStringLiteral("Taşma"));
+    EXPECT_EQ(grid.footerText(DateColumn), QStringLiteral(" 100"));
+}
+
+// A value the data layer cannot hand over as an amount (a report's sum of sums beyond the
+// amount's range) shows "Taşma" in its cell and its footer; painting it again and again
+// raises no error box.
+TEST_F(DataGridTest, AmountsBeyondTheirRangeShowTasmaWithoutAnErrorBox)
+{
+    DataSet &ds = m.Tbl_Rapor;
+    ds.close();
+    ds.setSelectSql({QStringLiteral("select 1 as ID, cast(1000000000000000 as numeric(18,2)) as TUTAR from rdb$database "
+                                    "union all select 2, cast(5 as numeric(18,2)) from rdb$database")});
+    ds.open();
+    grid.setColumns({{.caption = QStringLiteral("No"), .fieldName = QStringLiteral("ID")},
+                     {.caption = QStringLiteral("Tutar"), .fieldName = QStringLiteral("TUTAR"),
+                      .numberPattern = QStringLiteral(",0.00")}});
+    grid.setSummaries({{.column = 1, .kind = GridSummary::Kind::Sum, .pattern = QStringLiteral(",0.00")}});
+    grid.setDataSet(&ds);
+    show();
+    grid.sortBy(1);
+    for (int i = 0; i < 3; ++i) {
+        grid.repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(grid.displayText(grid.rowCount() - 1, 1), QStringLiteral("Taşma")) << "sorted among the largest";
+    EXPECT_EQ(grid.displayText(0, 1), QStringLiteral("5,00"));
+    EXPECT_EQ(grid.footerText(1), QStringLiteral("Taşma"));
+    ds.close();
 }
 
 TEST_F(DataGridTest, FixedBandsStayPutWhileTheMiddleScrollsAndAllBandsScrollDownTogether)
