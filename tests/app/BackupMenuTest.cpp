@@ -7,6 +7,7 @@
 #include "CompanyLedgers.h"
 #include "DailyBackup.h"
 #include "DatabaseFiles.h"
+#include "DemoLedger.h"
 #include "IniFile.h"
 #include "LedgerBackup.h"
 #include "Session.h"
@@ -210,6 +211,46 @@ TEST_F(BackupMenuTest, RestoreSwitchesOnlyAfterConfirmationAndKeepsTheOldFile)
     Frm_DataModule->Tbl_Tmp.execQuery();
     EXPECT_EQ(Frm_DataModule->Tbl_Tmp.value(0).toInt(), 0);
     Frm_DataModule->Tbl_Tmp.close();
+}
+
+// "Yedekten Geri Yükle…" of a backup cut off at any point shows the error in Turkish and
+// asks nothing: the company stays on its ledger, which stays open, and no file of the
+// restore is left behind.
+TEST_F(BackupMenuTest, RestoreOfACutOffBackupSwitchesNothingAndLeavesNothing)
+{
+    TFRMANAFORM *w = openShell();
+    fillDemoLedger(Frm_DataModule->Database, 3000, QDate(2026, 12, 13));
+    const QString backup = LedgerBackup::backUp(db.folder(), Session::databaseSettings(), Company, db.ledgerName(),
+                                                QDateTime::currentDateTime());
+    const qint64 size = QFileInfo(backup).size();
+    const QString ledgerPath = Frm_DataModule->Database.databaseName();
+    QTemporaryDir cuts;
+    const QString cut = cuts.filePath(QStringLiteral("kesik.fbk"));
+    const QStringList filesBefore = QDir(db.folder()).entryList(QDir::Files, QDir::Name);
+    for (const qint64 bytes : {qint64(100), size / 10, size / 2, size - 1024}) {
+        SCOPED_TRACE(bytes);
+        {
+            QFile in(backup);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QFile out(cut);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(in.read(bytes));
+        }
+        dialogs.clear();
+        dialogs.openAs(cut);
+        dialogs.answer(Dialogs::Yes);
+        w->dxBarButton4->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.last().text.toStdString();
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Yedek geri yüklenemedi: ") + QDir::toNativeSeparators(cut)))
+            << dialogs.last().text.toStdString();
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << dialogs.last().text.toStdString();
+        EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), filesBefore);
+        EXPECT_EQ(dataYol(), db.ledgerName());
+        EXPECT_EQ(Session::company().ledgerName, db.ledgerName());
+        EXPECT_EQ(Frm_DataModule->Database.databaseName(), ledgerPath);
+        EXPECT_TRUE(Frm_DataModule->Database.isConnected());
+    }
 }
 
 // On a folder on a Firebird server the day's backup is made there by whichever

@@ -5,6 +5,7 @@
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
 #include "DatabaseSetup.h"
+#include "DemoLedger.h"
 #include "LedgerBackup.h"
 #include "PasswordHash.h"
 #include "TestDatabase.h"
@@ -62,6 +63,25 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// The names of every file under the folder: a tool run that fails leaves these as they were
+// (the databases' own bytes change whenever anything attaches to them).
+QStringList fileNames(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+void copyCut(const QString &source, const QString &target, qint64 bytes)
+{
+    QFile in(source);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    writeFile(target, in.read(bytes));
 }
 
 SetupOptions quickOptions(const QString &folder)
@@ -440,4 +460,42 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
         EXPECT_EQ(wrong.exitCode, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(wrong.err.startsWith("Hata: ")) << wrong.err.toStdString();
     }
+}
+
+// A backup cut off at any point is refused by --restore: exit code 1, a Turkish message
+// naming the cause, the company left on its ledger and no file of the restore left behind.
+TEST(SetupTool, RestoreRefusesACutOffBackupAndLeavesEverythingAsItWas)
+{
+    TestDatabase db;
+    {
+        Connection ledger(QStringLiteral("doldur"));
+        ledger.setDatabaseName(db.ledgerFile());
+        ledger.connect();
+        fillDemoLedger(ledger, 3000, QDate(2026, 12, 13));
+        ledger.disconnect();
+    }
+    const ToolRun made = setupTool({"--backup", "--folder", db.folder()});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString backup = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).constFirst();
+    const qint64 size = QFileInfo(backup).size();
+    QTemporaryDir cuts;
+    const QStringList before = fileNames(db.folder());
+    struct Cut {
+        const char *where;
+        qint64 bytes;
+    };
+    for (const Cut cut : {Cut{"in the header", 100}, Cut{"among the definitions", 20000}, Cut{"half-way", size / 2},
+                          Cut{"a kilobyte before the end", size - 1024}}) {
+        SCOPED_TRACE(cut.where);
+        const QString file = cuts.filePath(QStringLiteral("kesik.fbk"));
+        copyCut(backup, file, cut.bytes);
+        const ToolRun run = setupTool({"--restore", file, "--folder", db.folder()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Hata: Yedek geri yüklenemedi: ") + file + QStringLiteral("\nYedek dosyası eksik ya da bozuk")))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("geri yüklendi"))) << run.out.toStdString();
+        EXPECT_EQ(scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString(), db.ledgerName());
+        EXPECT_EQ(fileNames(db.folder()), before);
+    }
+    EXPECT_EQ(scalar(db.ledgerFile(), "select count(*) from TBL_HARCAMA").toInt(), 3000);
 }

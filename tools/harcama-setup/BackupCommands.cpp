@@ -6,6 +6,7 @@
 #include "DatabaseFiles.h"
 #include "LedgerBackup.h"
 #include "Query.h"
+#include "RestoredLedger.h"
 #include "Transaction.h"
 
 namespace BackupCommands {
@@ -61,14 +62,15 @@ Restored restore(const DatabaseSettings &settings, const QString &companyCode, c
     Connection catalogue(QStringLiteral("Katalog"));
     connectCatalogue(catalogue, settings);
     const Company company = findIn(catalogue, companyCode);
-    const QString restored = CompanyLedgers::restoreBackup(settings.folder, settings, backupFile, now);
-    Restored result{restored, {}};
+    const std::unique_ptr<RestoredLedger> restored = RestoredLedger::restore(settings.folder, settings, backupFile, now);
+    Restored result;
+    result.ledgerName = restored->adopt();
     try {
         result.keptName = CompanyLedgers::switchLedger(catalogue, company.id, settings.folder, settings,
-                                                       company.ledgerName, restored, now);
+                                                       company.ledgerName, result.ledgerName, now);
     } catch (const AppError &) {
         try {
-            CompanyLedgers::remove(settings.folder, settings, restored);
+            CompanyLedgers::remove(settings.folder, settings, result.ledgerName);
         } catch (const AppError &) {
             // The switch's own error is the one to tell.
         }
