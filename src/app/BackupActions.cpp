@@ -6,6 +6,7 @@
 #include "DatabaseFiles.h"
 #include "Dialogs.h"
 #include "LedgerBackup.h"
+#include "LedgerBackupRecord.h"
 #include "RestoredLedger.h"
 #include "Session.h"
 #include "TFrm_DataModule.h"
@@ -119,12 +120,24 @@ void restoreFromBackup(QWidget *window)
     runWithProgress(window, QStringLiteral("Yedek geri yükleniyor..."), [&] {
         restored = RestoredLedger::restore(folder, settings, backup, QDateTime::currentDateTime());
     });
-    const QString question =
-        QStringLiteral("Yedek yeni bir veri tabanı dosyasına geri yüklendi ve denetlendi.\n\n"
-                       "%1 firması bu veri tabanına geçirilsin mi? Şimdiki veri tabanı dosyası silinmez; "
-                       "adının sonuna tarih eklenerek saklanır.")
-            .arg(company.code);
-    if (Dialogs::ask(window, question, QStringLiteral("Onay"), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
+    // What the backup holds beside what the company has now, and a warning in front when
+    // the backup says it is another company's.
+    const BackupRecord &record = restored->record();
+    const bool otherCompany = !record.isEmpty() && record.companyCode != company.code;
+    QString question;
+    if (otherCompany)
+        question = QStringLiteral("DİKKAT: Bu yedek %1 firmasının değil, %2 firmasının yedeği! Geçilirse %1 firmasının "
+                                  "kayıtlarının yerini %2 firmasının kayıtları alır.\n\n")
+                       .arg(company.code, record.companyCode);
+    question += QStringLiteral("Yedek yeni bir veri tabanı dosyasına geri yüklendi ve denetlendi.\n\n%1\n\n"
+                               "%2 firması bu veri tabanına geçirilsin mi? Şimdiki veri tabanı dosyası silinmez; "
+                               "adının sonuna tarih eklenerek saklanır.")
+                    .arg(LedgerBackupRecord::describe(record, restored->arrived(),
+                                                      LedgerBackupRecord::countRecords(Frm_DataModule->Database))
+                             .join(u'\n'),
+                         company.code);
+    if (Dialogs::ask(window, question, otherCompany ? QStringLiteral("Dikkat") : QStringLiteral("Onay"),
+                     otherCompany ? Dialogs::Icon::Warning : Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes) {
         restored->discard();
         return;

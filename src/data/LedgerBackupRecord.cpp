@@ -56,6 +56,14 @@ QString number(qint64 value)
     return QLocale(QLocale::Turkish).toString(value);
 }
 
+qint64 sumOf(const QMap<QString, qint64> &counts, const QStringList &tables)
+{
+    qint64 sum = 0;
+    for (const QString &table : tables)
+        sum += counts.value(table);
+    return sum;
+}
+
 } // namespace
 
 QMap<QString, qint64> countRecords(Connection &ledger)
@@ -154,6 +162,36 @@ QStringList differences(const BackupRecord &record, const QMap<QString, qint64> 
     for (auto it = arrived.cbegin(); it != arrived.cend(); ++it)
         if (!record.records.contains(it.key()))
             lines << QStringLiteral("%1: yedekte yazılı değil, gelen %2 kayıt").arg(it.key(), number(it.value()));
+    return lines;
+}
+
+QStringList describe(const BackupRecord &record, const QMap<QString, qint64> &arrived, const QMap<QString, qint64> &current)
+{
+    QStringList lines;
+    if (record.isEmpty())
+        lines << QStringLiteral("Yedek hangi firmanın olduğunu ve ne zaman alındığını yazmıyor "
+                                "(programın bu sürümünden önce alınmış bir yedek).");
+    else
+        lines << QStringLiteral("Yedeğin firması: %1, alındığı an: %2")
+                     .arg(record.companyCode.isEmpty() ? QStringLiteral("(yazılı değil)") : record.companyCode,
+                          record.at.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    struct Line {
+        QString caption;
+        QStringList tables;
+    };
+    const Line shown[] = {
+        {QStringLiteral("Harcama kayıtları"), {QStringLiteral("TBL_HARCAMA")}},
+        {QStringLiteral("Tahsilat kayıtları"), {QStringLiteral("TBL_TAHSILAT")}},
+        {QStringLiteral("Tanım listelerindeki kayıtlar"),
+         {QStringLiteral("TBL_HARCAMA_BIRIMI"), QStringLiteral("TBL_HARCAMA_TURU"), QStringLiteral("TBL_HARCAMA_ALT_TURU"),
+          QStringLiteral("TBL_ODEME_ARACI"), QStringLiteral("TBL_TAHSILAT_BIRIMI"), QStringLiteral("TBL_TAHSILAT_TURU")}},
+    };
+    for (const Line &line : shown) {
+        QString text = QStringLiteral("%1: yedekte %2").arg(line.caption, number(sumOf(arrived, line.tables)));
+        if (!current.isEmpty())
+            text += QStringLiteral(", şimdiki veri tabanında %1").arg(number(sumOf(current, line.tables)));
+        lines << text;
+    }
     return lines;
 }
 

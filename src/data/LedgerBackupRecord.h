@@ -50,4 +50,10 @@ bool matchesWritten(const BackupRecord &record, const QMap<QString, qint64> &wri
 // when everything the record names arrived and nothing it does not name.
 QStringList differences(const BackupRecord &record, const QMap<QString, qint64> &arrived);
 
+// Lines telling the user what a backup holds beside the ledger it would replace: the
+// backup's company and moment (or that the backup does not say), and the records of
+// expenses, collections and lookup lists in the backup and in the current ledger. An
+// empty `current` leaves the current column out.
+QStringList describe(const BackupRecord &record, const QMap<QString, qint64> &arrived, const QMap<QString, qint64> &current);
+
 } // namespace LedgerBackupRecord

@@ -443,6 +443,9 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
     const QString oldLedger = db.ledgerFile();
     const ToolRun restore = setupTool({"--restore", kept[0], "--folder", db.folder()});
     ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    EXPECT_TRUE(restore.out.startsWith(QStringLiteral("Yedeğin firması: DEMO, alındığı an: "))) << restore.out.toStdString();
+    EXPECT_TRUE(restore.out.contains(QStringLiteral("Tanım listelerindeki kayıtlar: yedekte 1, şimdiki veri tabanında 2\n")))
+        << restore.out.toStdString();
     EXPECT_TRUE(restore.out.contains("Eski veri tabanı dosyası saklandı: ")) << restore.out.toStdString();
     const QString restored = scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString();
     ASSERT_NE(restored, db.ledgerName());
@@ -498,4 +501,38 @@ TEST(SetupTool, RestoreRefusesACutOffBackupAndLeavesEverythingAsItWas)
         EXPECT_EQ(fileNames(db.folder()), before);
     }
     EXPECT_EQ(scalar(db.ledgerFile(), "select count(*) from TBL_HARCAMA").toInt(), 3000);
+}
+
+// A backup that says it is another company's is restored only when --other-company says
+// that is meant; refused, it names both companies and what each holds, and leaves
+// everything as it was.
+TEST(SetupTool, RestoreOfAnotherCompanysBackupNeedsToBeMeant)
+{
+    TestDatabase db;
+    execute(db.ledgerFile(), "insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (1, '01.12.2026', 10, 'TL')");
+    const QString backup = LedgerBackup::backUp(db.folder(), DatabaseSettings{db.folder(), QStringLiteral("SYSDBA"), {}, false},
+                                                QStringLiteral("BASKA"), db.ledgerName(), QDateTime(QDate(2026, 12, 13), QTime(9, 15)));
+    execute(db.ledgerFile(), "insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (2, '02.12.2026', 10, 'TL')");
+    const QStringList before = fileNames(db.folder());
+
+    const ToolRun refused = setupTool({"--restore", backup, "--folder", db.folder()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Hata: Bu yedek DEMO firmasının değil, BASKA firmasının yedeği; geri yüklenmedi.\n"
+                                                      "Yedeğin firması: BASKA, alındığı an: 13.12.2026 09:15:00\n"
+                                                      "Harcama kayıtları: yedekte 1, şimdiki veri tabanında 2\n")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--other-company"))) << refused.err.toStdString();
+    EXPECT_EQ(fileNames(db.folder()), before);
+    EXPECT_EQ(scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString(), db.ledgerName());
+
+    const ToolRun meant = setupTool({"--restore", backup, "--other-company", "--folder", db.folder()});
+    ASSERT_EQ(meant.exitCode, 0) << meant.err.toStdString();
+    EXPECT_TRUE(meant.out.startsWith(QStringLiteral("Yedeğin firması: BASKA"))) << meant.out.toStdString();
+    const QString restored = scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString();
+    EXPECT_NE(restored, db.ledgerName());
+    EXPECT_EQ(scalar(DatabaseFiles::ledgerFile(db.folder(), restored), "select count(*) from TBL_HARCAMA").toInt(), 1);
+
+    const ToolRun misplaced = setupTool({"--backup", "--other-company", "--folder", db.folder()});
+    EXPECT_EQ(misplaced.exitCode, 2);
+    EXPECT_TRUE(misplaced.err.startsWith(QStringLiteral("Hata: --other-company yalnızca --restore ile kullanılır."))) << misplaced.err.toStdString();
 }
