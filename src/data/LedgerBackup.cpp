@@ -270,6 +270,13 @@ QList<Backup> serverBackups(const QString &databaseFolder, const DatabaseSetting
     return found;
 }
 
+bool isBeingWritten(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+_\\d{4}-\\d{2}-\\d{2}_\\d{6}%1$")
+                                                .arg(QRegularExpression::escape(PartExtension)));
+    return pattern.match(fileName).hasMatch();
+}
+
 qint64 bytesBeingWritten(const QString &databaseFolder, const QString &companyCode)
 {
     if (DatabaseFiles::isServerPath(databaseFolder))

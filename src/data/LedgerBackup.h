@@ -52,6 +52,10 @@ struct Backup {
 // them; empty for a local folder. Throws DataError when the catalogue cannot be read.
 QList<Backup> serverBackups(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode);
 
+// Whether a file of the backup folder is a backup being written, of any company (a
+// backup cut off leaves it so: LeftoverFiles).
+bool isBeingWritten(const QString &fileName);
+
 // How much of the company's backup in progress the engine has written so far (local
 // folders), for a progress bar.
 qint64 bytesBeingWritten(const QString &databaseFolder, const QString &companyCode);

@@ -63,7 +63,7 @@ RestoredLedger::~RestoredLedger()
     try {
         discard();
     } catch (const AppError &) {
-        // Left for the next start's clean-up (CutOffRuns).
+        // Left for the next start's clean-up (LeftoverFiles).
     }
 }
 

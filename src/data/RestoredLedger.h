@@ -15,7 +15,7 @@ class Connection;
 // on it. In a local folder it waits under a name of its own ("<name>_geri_yukleme.FDB"),
 // never a company's, and holds the file open meanwhile, so that a restore cut off (the
 // program killed, the question never answered) is told from one under way by another
-// program (CutOffRuns); it takes a ledger's name only when adopted. On a server it has
+// program (LeftoverFiles); it takes a ledger's name only when adopted. On a server it has
 // its ledger name from the start (the server's files cannot be renamed from here).
 class RestoredLedger
 {

@@ -10,8 +10,10 @@
 #include "DemoLedger.h"
 #include "IniFile.h"
 #include "LedgerBackup.h"
+#include "LeftoverFiles.h"
 #include "ServiceManager.h"
 #include "Session.h"
+#include "Startup.h"
 #include "TFrm_Giris.h"
 #include "WindowOpener.h"
 
@@ -318,6 +320,44 @@ TEST_F(BackupMenuTest, RestoreOfACutOffBackupSwitchesNothingAndLeavesNothing)
         EXPECT_EQ(Frm_DataModule->Database.databaseName(), ledgerPath);
         EXPECT_TRUE(Frm_DataModule->Database.isConnected());
     }
+}
+
+// At the program's start, what a backup or a restore cut off before it left in the
+// database folder of the settings is removed; what was written since the start, and files
+// of other names, stay.
+TEST_F(BackupMenuTest, TheStartRemovesWhatACutOffBackupOrRestoreLeft)
+{
+    const QString backup = LedgerBackup::backUp(db.folder(), readDatabaseSettings(databaseSettingsPath()), Company,
+                                                db.ledgerName(), QDateTime::currentDateTime());
+    const QDateTime beforeTheRun = LeftoverFiles::runStart().addSecs(-3600);
+    const QDateTime sinceTheRun = QDateTime::currentDateTime().addSecs(3600);
+    struct File {
+        const char *what;
+        QString path;
+        QDateTime written;
+        bool removed;
+    };
+    const File files[] = {
+        {"a backup cut off", QDir(backupFolder()).filePath(QStringLiteral("DEMO_2026-12-13_091500.fbk.yaziliyor")), beforeTheRun, true},
+        {"a backup written since the start", QDir(backupFolder()).filePath(QStringLiteral("DEMO_2026-12-13_091600.fbk.yaziliyor")), sinceTheRun, false},
+        {"a restored ledger left waiting", QDir(db.folder()).filePath(QStringLiteral("2026_09_15_00_geri_yukleme.FDB")), beforeTheRun, true},
+        {"a restored ledger written since the start", QDir(db.folder()).filePath(QStringLiteral("2026_09_15_01_geri_yukleme.FDB")), sinceTheRun, false},
+        {"a file of another name", QDir(db.folder()).filePath(QStringLiteral("2026_09_15_02.FDB")), beforeTheRun, false},
+    };
+    for (const File &file : files) {
+        // Copies of a real backup and of a real ledger (the whole backup stands for one cut off).
+        ASSERT_TRUE(QFile::copy(file.path.endsWith(QStringLiteral(".yaziliyor")) ? backup : db.ledgerFile(), file.path)) << file.what;
+        QFile f(file.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(file.written, QFileDevice::FileModificationTime));
+    }
+
+    Startup::removeLeftovers();
+    for (const File &file : files)
+        EXPECT_EQ(QFileInfo::exists(file.path), !file.removed) << file.what;
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    EXPECT_TRUE(QFileInfo::exists(db.ledgerFile()));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 // On a folder on a Firebird server the day's backup is made there by whichever

@@ -12,6 +12,7 @@
 #include "LedgerBackup.h"
 #include "LedgerBackupRecord.h"
 #include "LedgerSchema.h"
+#include "LeftoverFiles.h"
 #include "Query.h"
 #include "RestoredLedger.h"
 #include "ServiceManager.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -366,6 +368,112 @@ TEST(LedgerBackup, ABackupThatSaysNothingOfItselfStillRestores)
     const QString file = DatabaseFiles::ledgerFile(db.folder(), name);
     EXPECT_EQ(scalar(file, "select SURUM from SEMA_SURUMU").toInt(), LedgerSchema::CurrentVersion);
     EXPECT_EQ(scalar(file, "select ODEME_ARACI from TBL_ODEME_ARACI").toString(), QStringLiteral("Nakit"));
+}
+
+// What a backup or a restore cut off left is removed by the next run: only files named as
+// the program names a backup being written or a restored ledger waiting, last written
+// before the run began, and of the restored ledgers only those no program holds open
+// (another program waiting for its user's answer keeps its own).
+TEST(LedgerBackup, TheNextRunRemovesWhatACutOffRunLeftAndNothingElse)
+{
+    TestDatabase db;
+    const DatabaseSettings settings = localSettings(db.folder());
+    const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QByteArray whole = [&] {
+        QFile f(backup);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(whole.isEmpty());
+    const QDateTime runStart = QDateTime::currentDateTime();
+    const QDateTime earlier = runStart.addSecs(-3600);
+    const QDateTime later = runStart.addSecs(3600);
+    const QString yedek = LedgerBackup::folder(db.folder());
+
+    // A backup cut off while it was written, as the engine leaves it.
+    const auto partBackup = [&](const QString &path) { writeCut(backup, path, whole.size() / 2); };
+    // A restore cut off: the engine's half-restored ledger under the name a restore waits with.
+    const auto halfRestored = [&](const QString &path) {
+        try {
+            ServiceManager(QString(), QStringLiteral("SYSDBA"), {}, false).restore(whole.left(whole.size() / 2), path);
+        } catch (const DbError &) {
+            // What was restored before the end stays, as after a kill.
+        }
+        ASSERT_TRUE(QFileInfo::exists(path));
+    };
+    const auto plain = [&](const QString &path) { touch(path); };
+    struct Leftover {
+        const char *what;
+        QString path;
+        std::function<void(const QString &)> make;
+        QDateTime written;
+        bool removed;
+    };
+    const QList<Leftover> files{
+        {"a backup cut off", QDir(yedek).filePath(QStringLiteral("DEMO_2026-12-13_091500.fbk.yaziliyor")), partBackup, earlier, true},
+        {"another company's backup cut off", QDir(yedek).filePath(QStringLiteral("%C5%9Eirket_2026-12-12_080000.fbk.yaziliyor")), partBackup, earlier, true},
+        {"a backup being written since the run began", QDir(yedek).filePath(QStringLiteral("DEMO_2026-12-13_091501.fbk.yaziliyor")), partBackup, later, false},
+        {"a whole backup", QDir(yedek).filePath(QStringLiteral("DEMO_2026-12-13_091502.fbk")), partBackup, earlier, false},
+        {"a file of another name", QDir(yedek).filePath(QStringLiteral("notlar.fbk.yaziliyor")), plain, earlier, false},
+        {"a restore cut off", DatabaseFiles::join(db.folder(), QStringLiteral("2026_09_15_00_geri_yukleme.FDB")), halfRestored, earlier, true},
+        {"a restore written since the run began", DatabaseFiles::join(db.folder(), QStringLiteral("2026_09_15_01_geri_yukleme.FDB")), halfRestored, later, false},
+        {"a ledger the catalogue does not name", DatabaseFiles::join(db.folder(), QStringLiteral("2026_09_15_02.FDB")), halfRestored, earlier, false},
+        {"a ledger of another name", DatabaseFiles::join(db.folder(), QStringLiteral("yedek_geri_yukleme.FDB")), halfRestored, earlier, false},
+    };
+    for (const Leftover &file : files) {
+        SCOPED_TRACE(file.what);
+        QDir().mkpath(QFileInfo(file.path).path());
+        file.make(file.path);
+        QFile f(file.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(file.written, QFileDevice::FileModificationTime));
+    }
+    // A restored ledger waiting for its user's answer in this process, and one in another
+    // program (isql here), both begun before the run.
+    const std::unique_ptr<RestoredLedger> waiting = RestoredLedger::restore(db.folder(), settings, backup, Moment);
+    const QString heldElsewhere = DatabaseFiles::join(db.folder(), QStringLiteral("2026_09_15_03_geri_yukleme.FDB"));
+    ASSERT_TRUE(QFile::copy(waiting->file(), heldElsewhere));
+    for (const QString &file : {waiting->file(), heldElsewhere}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), heldElsewhere});
+    ASSERT_TRUE(isql.waitForStarted());
+    isql.write("select 'acik' from RDB$DATABASE;\n");
+    QByteArray said;
+    while (!said.contains("acik") && isql.waitForReadyRead(20000))
+        said += isql.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("acik")) << isql.readAllStandardError().toStdString();
+
+    QStringList expected;
+    for (const Leftover &file : files)
+        if (file.removed)
+            expected << file.path;
+    QStringList removed = LeftoverFiles::remove(db.folder(), settings, runStart);
+    removed.sort();
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const Leftover &file : files)
+        EXPECT_EQ(QFileInfo::exists(file.path), !file.removed) << file.what;
+    EXPECT_TRUE(QFileInfo::exists(waiting->file()));
+    EXPECT_TRUE(QFileInfo::exists(heldElsewhere));
+    EXPECT_TRUE(QFileInfo::exists(db.ledgerFile()));
+    EXPECT_TRUE(QFileInfo::exists(backup));
+
+    // Once the other program has let go, its restored ledger is a leftover too; the one
+    // this process waits with goes with its answer.
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(20000));
+    {
+        // As when the other program ended before this run began (its attachment wrote the file).
+        QFile f(heldElsewhere);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(LeftoverFiles::remove(db.folder(), settings, runStart), QStringList{heldElsewhere});
+    waiting->discard();
+    EXPECT_FALSE(QFileInfo::exists(waiting->file()));
 }
 
 // The switch to a restored ledger leaves a ledger that someone else has open alone; once it

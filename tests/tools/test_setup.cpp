@@ -536,3 +536,84 @@ TEST(SetupTool, RestoreOfAnotherCompanysBackupNeedsToBeMeant)
     EXPECT_EQ(misplaced.exitCode, 2);
     EXPECT_TRUE(misplaced.err.startsWith(QStringLiteral("Hata: --other-company yalnızca --restore ile kullanılır."))) << misplaced.err.toStdString();
 }
+
+namespace {
+
+// Starts the tool and kills it (SIGKILL: nothing of its own runs) as soon as a file of that
+// pattern appears in the folder; returns the file, empty when the run ended first.
+QString killWhenItWrites(const QStringList &args, const QString &folder, const QString &pattern)
+{
+    QProcess p;
+    p.start(QStringLiteral(NURV_SETUP_TOOL), args);
+    if (!p.waitForStarted())
+        return {};
+    QString seen;
+    while (seen.isEmpty() && p.state() == QProcess::Running) {
+        const QStringList found = QDir(folder).entryList({pattern}, QDir::Files);
+        if (!found.isEmpty()) {
+            ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+            seen = QDir(folder).filePath(found.first());
+        }
+        p.waitForFinished(2);
+    }
+    p.waitForFinished(60000);
+    return seen;
+}
+
+void setWritten(const QString &file, const QDateTime &at)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(at, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// --backup and --restore killed half-way leave a backup being written and a restored
+// ledger of tens of megabytes; the next run removes them first and says so, and leaves
+// alone what another program has written since it began and files of other names.
+TEST(SetupTool, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    TestDatabase db;
+    {
+        Connection ledger(QStringLiteral("doldur"));
+        ledger.setDatabaseName(db.ledgerFile());
+        ledger.connect();
+        fillDemoLedger(ledger, 20000, QDate(2026, 12, 13));
+        ledger.disconnect();
+    }
+    const ToolRun made = setupTool({"--backup", "--folder", db.folder()});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString backup = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).constFirst();
+    const QString yedek = LedgerBackup::folder(db.folder());
+
+    const QString partBackup = killWhenItWrites({"--backup", "--folder", db.folder()}, yedek, QStringLiteral("*.fbk.yaziliyor"));
+    ASSERT_FALSE(partBackup.isEmpty()) << "the backup ended before it could be killed";
+    ASSERT_TRUE(QFileInfo::exists(partBackup));
+    // The restore's run removes the backup the killed run left before it begins.
+    const QString restoredLedger = killWhenItWrites({"--restore", backup, "--folder", db.folder()}, db.folder(),
+                                                    QStringLiteral("*_geri_yukleme.FDB"));
+    ASSERT_FALSE(restoredLedger.isEmpty()) << "the restore ended before it could be killed";
+    EXPECT_FALSE(QFileInfo::exists(partBackup));
+    ASSERT_TRUE(QFileInfo::exists(restoredLedger));
+    EXPECT_EQ(scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString(), db.ledgerName());
+
+    // Another program's backup, written since the next run began; a file of another name.
+    const QString othersBackup = QDir(yedek).filePath(QStringLiteral("BASKA_2026-12-13_091500.fbk.yaziliyor"));
+    const QString notes = QDir(yedek).filePath(QStringLiteral("notlar.fbk.yaziliyor"));
+    writeFile(othersBackup, "yaziliyor");
+    setWritten(othersBackup, QDateTime::currentDateTime().addSecs(3600));
+    writeFile(notes, "notlar");
+    setWritten(notes, QDateTime::currentDateTime().addSecs(-3600));
+
+    const ToolRun next = setupTool({"--backup", "--folder", db.folder()});
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(restoredLedger));
+    EXPECT_TRUE(next.out.startsWith(QStringLiteral("Yarıda kalmış bir yedeklemeden ya da geri yüklemeden kalan dosya silindi: ")
+                                    + QDir::toNativeSeparators(restoredLedger) + u'\n'))
+        << next.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(othersBackup));
+    EXPECT_TRUE(QFileInfo::exists(notes));
+    EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).size(), 2);
+    EXPECT_EQ(scalar(db.ledgerFile(), "select count(*) from TBL_HARCAMA").toInt(), 20000);
+}

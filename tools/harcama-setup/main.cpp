@@ -9,6 +9,7 @@
 #include "DatabaseSetup.h"
 #include "FbApi.h"
 #include "LedgerBackup.h"
+#include "LeftoverFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -75,6 +76,8 @@ Yedekler:
                      firması --company ile verilen firma değilse geri yükleme yapılmaz.
   Bu iki işlemde klasör --folder ile ya da okunacak bir Db_Ayar.ini ile (--ini;
   kullanıcı ve şifre de oradan alınır) verilir; firma --company ile (verilmezse DEMO).
+  İkisi de önce, yarıda kalmış (durdurulmuş) bir yedeklemeden ya da geri yüklemeden
+  kalan dosyaları siler.
 
   -h, --help         Bu yardımı gösterir.
   -v, --version      Sürümü gösterir.
@@ -184,6 +187,9 @@ int runBackupCommand(const QString &folder, const QString &iniPath, const QStrin
         settings.folder = folder;
     if (settings.user.isEmpty())
         settings.user = QStringLiteral("SYSDBA");
+    // What a backup or a restore cut off before this run left goes first.
+    for (const QString &file : LeftoverFiles::remove(settings.folder, settings, LeftoverFiles::runStart()))
+        out << "Yarıda kalmış bir yedeklemeden ya da geri yüklemeden kalan dosya silindi: " << shownPath(file) << "\n";
     const QDateTime now = QDateTime::currentDateTime();
     try {
         if (restoreFile.isEmpty()) {
