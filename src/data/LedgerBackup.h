@@ -33,8 +33,12 @@ bool madeOn(const QString &databaseFolder, const QString &companyCode, const QDa
 
 // Backs the ledger up and returns the backup's file name (on a server folder: its path on
 // the server). The engine writes a local backup under a temporary name first and it is
-// renamed when whole, so a backup that failed or was cut off is never taken for one.
-// Throws DataError with a Turkish message naming the cause; a failed backup leaves no file.
+// renamed when whole, so a backup that failed or was cut off is never taken for one. The
+// backup says what it holds (LedgerBackupRecord: the company code, `now` and the records
+// of each table), for the restore to check; the ledger's own copy of that record is
+// emptied again afterwards.
+// Throws DataError with a Turkish message naming the cause; a failed backup leaves no file
+// (one killed half-way leaves its temporary file: LeftoverFiles).
 QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
                const QString &ledgerBaseName, const QDateTime &now);
 
