@@ -23,6 +23,8 @@ const QString WaitingSuffix = QStringLiteral("_geri_yukleme");
 // from backup file").
 constexpr qint64 GbakNotABackup = 336330797;
 constexpr qint64 GbakBackupEndedEarly = 336330972;
+// "database ... already exists": another restore took the free name in the same moment.
+constexpr qint64 GbakDatabaseExists = 336330766;
 
 QString failed(const QString &backupFile)
 {
@@ -127,6 +129,9 @@ std::unique_ptr<RestoredLedger> RestoredLedger::restore(const QString &folder, c
             services.restore(source, ledger);
         }
     } catch (const DbError &error) {
+        // The database of that name is the other restore's, not ours to remove.
+        if (error.hasCode(GbakDatabaseExists))
+            restored->m_done = true;
         throw restoreFailure(error, backupFile);
     }
     restored->check(ledger, backupFile);

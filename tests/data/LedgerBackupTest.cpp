@@ -572,3 +572,4 @@ TEST(LedgerBackupOnServer, BackupsGoRoundTheRingOnTheServerAndRestoreThere)
     EXPECT_EQ(everyFile(db.folder()), before);
 }
 
+
