@@ -159,7 +159,8 @@ void RestoredLedger::check(const QString &ledger, const QString &backupFile)
     {
         // The engine makes the database shut down and brings it online as the restore's
         // last step: one still shut down is what a restore cut short leaves, whatever its
-        // report said (a server's report of a backup ending early says nothing).
+        // report said (a server's engine, handed a backup that ends early, reports it on
+        // its own console, not to us).
         Transaction transaction(*m_hold, QStringLiteral("GeriYuklemeSonu"));
         Query query(QStringLiteral("GeriYuklemeSonu"), transaction);
         query.setSql({QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")});
