@@ -6,6 +6,8 @@
 #include "DatabaseFiles.h"
 #include "Dialogs.h"
 #include "LedgerBackup.h"
+#include "LedgerBackupRecord.h"
+#include "RestoredLedger.h"
 #include "Session.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
@@ -114,21 +116,33 @@ void restoreFromBackup(QWidget *window)
     if (backup.isEmpty())
         return;
 
-    QString restored;
+    std::unique_ptr<RestoredLedger> restored;
     runWithProgress(window, QStringLiteral("Yedek geri yükleniyor..."), [&] {
-        restored = CompanyLedgers::restoreBackup(folder, settings, backup, QDateTime::currentDateTime());
+        restored = RestoredLedger::restore(folder, settings, backup, QDateTime::currentDateTime());
     });
-    const QString restoredFile = DatabaseFiles::ledgerFile(folder, restored);
-    const QString question =
-        QStringLiteral("Yedek yeni bir veri tabanı dosyasına geri yüklendi ve denetlendi:\n%1\n\n"
-                       "%2 firması bu veri tabanına geçirilsin mi? Şimdiki veri tabanı dosyası silinmez; "
-                       "adının sonuna tarih eklenerek saklanır.")
-            .arg(shown(restoredFile), company.code);
-    if (Dialogs::ask(window, question, QStringLiteral("Onay"), Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
+    // What the backup holds beside what the company has now, and a warning in front when
+    // the backup says it is another company's.
+    const BackupRecord &record = restored->record();
+    const bool otherCompany = !record.isEmpty() && record.companyCode != company.code;
+    QString question;
+    if (otherCompany)
+        question = QStringLiteral("DİKKAT: Bu yedek %1 firmasının değil, %2 firmasının yedeği! Geçilirse %1 firmasının "
+                                  "kayıtlarının yerini %2 firmasının kayıtları alır.\n\n")
+                       .arg(company.code, record.companyCode);
+    question += QStringLiteral("Yedek yeni bir veri tabanı dosyasına geri yüklendi ve denetlendi.\n\n%1\n\n"
+                               "%2 firması bu veri tabanına geçirilsin mi? Şimdiki veri tabanı dosyası silinmez; "
+                               "adının sonuna tarih eklenerek saklanır.")
+                    .arg(LedgerBackupRecord::describe(record, restored->arrived(),
+                                                      LedgerBackupRecord::countRecords(Frm_DataModule->Database))
+                             .join(u'\n'),
+                         company.code);
+    if (Dialogs::ask(window, question, otherCompany ? QStringLiteral("Dikkat") : QStringLiteral("Onay"),
+                     otherCompany ? Dialogs::Icon::Warning : Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes) {
-        CompanyLedgers::remove(folder, settings, restored);
+        restored->discard();
         return;
     }
+    const QString restoredName = restored->adopt();
 
     // The running ledger is closed before its file is renamed, and the company's ledger is
     // open again afterwards whichever way the switch goes.
@@ -136,24 +150,25 @@ void restoreFromBackup(QWidget *window)
     QString kept;
     try {
         kept = CompanyLedgers::switchLedger(Frm_DataModule_Firma->IBDatabase, company.id, folder, settings,
-                                            company.ledgerName, restored, QDateTime::currentDateTime());
+                                            company.ledgerName, restoredName, QDateTime::currentDateTime());
     } catch (const AppError &) {
         Frm_DataModule->connectLedger(folder, company.ledgerName);
         try {
-            CompanyLedgers::remove(folder, settings, restored);
+            CompanyLedgers::remove(folder, settings, restoredName);
         } catch (const AppError &) {
             // The switch's own error is the one to tell.
         }
         throw;
     }
     Session::Company switched = company;
-    switched.ledgerName = restored;
+    switched.ledgerName = restoredName;
     Session::setCompany(switched);
-    Frm_DataModule->connectLedger(folder, restored);
+    Frm_DataModule->connectLedger(folder, restoredName);
     Dialogs::inform(window,
-                    QStringLiteral("%1 firması yedekten geri yüklenen veri tabanına geçirildi.\n"
-                                   "Eski veri tabanı dosyası saklandı: %2")
-                        .arg(company.code, shown(DatabaseFiles::ledgerFile(folder, kept.isEmpty() ? company.ledgerName : kept))),
+                    QStringLiteral("%1 firması yedekten geri yüklenen veri tabanına geçirildi:\n%2\n"
+                                   "Eski veri tabanı dosyası saklandı: %3")
+                        .arg(company.code, shown(DatabaseFiles::ledgerFile(folder, restoredName)),
+                             shown(DatabaseFiles::ledgerFile(folder, kept.isEmpty() ? company.ledgerName : kept))),
                     QStringLiteral("Bilgi"), Dialogs::Icon::Information);
 }
 

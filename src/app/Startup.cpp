@@ -1,7 +1,10 @@
 #include "Startup.h"
 
+#include "AppError.h"
+#include "DatabaseSettings.h"
 #include "Dialogs.h"
 #include "GuardedApplication.h"
+#include "LeftoverFiles.h"
 #include "Pictures.h"
 #include "ProgramInfo.h"
 #include "Skin.h"
@@ -44,12 +47,23 @@ private:
 
 } // namespace
 
+void Startup::removeLeftovers()
+{
+    try {
+        const DatabaseSettings settings = readDatabaseSettings(databaseSettingsPath());
+        LeftoverFiles::remove(settings.folder, settings, LeftoverFiles::runStart());
+    } catch (const AppError &) {
+        // The login reads the settings again and tells what is wrong with them.
+    }
+}
+
 int Startup::run(int argc, char *argv[])
 {
     GuardedApplication app(argc, argv);
     Dialogs::setProgramTitle(ProgramInfo::Title);
     app.setWindowIcon(Pictures::programIcon());
     Skin::apply(app);
+    removeLeftovers();
 
     FirstPaintProbe probe;
     if (measuringStartup())

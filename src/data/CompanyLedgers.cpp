@@ -47,23 +47,6 @@ int otherAttachments(Connection &connection)
     return count;
 }
 
-// A database on the server that can be attached exists; one the server cannot open
-// (no such file) does not. A refused login is an error of its own.
-bool existsOnServer(const QString &databaseName, const DatabaseSettings &settings)
-{
-    Connection probe(QStringLiteral("VarMi"));
-    try {
-        connectTo(probe, databaseName, settings);
-    } catch (const DbError &error) {
-        if (error.hasCode(GdsCode::LoginFailed) || error.hasCode(GdsCode::NetworkError)
-            || error.hasCode(GdsCode::Unavailable))
-            throw;
-        return false;
-    }
-    probe.disconnect();
-    return true;
-}
-
 // A database folder made by an older harcama-setup holds a template of an older schema. It
 // is brought up to date before it is copied, so that a new company's ledger starts at the
 // current version and the template stays current for the next one. Here rather than when
@@ -120,32 +103,6 @@ QString createOnServer(const QString &folder, const DatabaseSettings &settings, 
     return name;
 }
 
-// A restored ledger must be one of this program's (a gbak file of any other database
-// restores just as well) and of a schema version it reads; an older one is brought up to
-// date here, before the company is pointed at it.
-void checkRestoredLedger(const QString &ledger, const DatabaseSettings &settings)
-{
-    Connection connection(QStringLiteral("GeriYukleme"));
-    try {
-        connectTo(connection, ledger, settings);
-    } catch (const DbError &error) {
-        throw DataError(QStringLiteral("Geri yüklenen veri tabanı açılamadı: %1").arg(ledger), error.details());
-    }
-    Transaction transaction(connection, QStringLiteral("GeriYuklemeDenetimi"));
-    Query query(QStringLiteral("GeriYuklemeDenetimi"), transaction);
-    query.setSql({QStringLiteral("select count(*) from RDB$RELATIONS"),
-                  QStringLiteral("where RDB$RELATION_NAME in ('TBL_HARCAMA', 'TBL_TAHSILAT', 'TANIMLAR')"),
-                  QStringLiteral("and coalesce(RDB$SYSTEM_FLAG, 0) = 0")});
-    query.execQuery();
-    const bool ledgerTables = query.field(0).asInteger() == 3;
-    query.close();
-    transaction.commit();
-    if (!ledgerTables)
-        throw DataError(QStringLiteral("Seçilen yedek bu programın bir firma veri tabanı değil."));
-    LedgerSchema::bringUpToDate(connection, QStringLiteral("Geri yüklenen yedek"));
-    connection.disconnect();
-}
-
 void setCompanyLedger(Connection &catalogue, int companyId, const QString &baseName)
 {
     Transaction transaction(catalogue, QStringLiteral("VeriYolu"));
@@ -158,47 +115,6 @@ void setCompanyLedger(Connection &catalogue, int companyId, const QString &baseN
 }
 
 } // namespace
-
-QString restoreBackup(const QString &folder, const DatabaseSettings &settings, const QString &backupFile,
-                      const QDateTime &now)
-{
-    requireFolder(folder);
-    const bool onServer = DatabaseFiles::isServerPath(folder);
-    if (!onServer && !QFileInfo(backupFile).isFile())
-        throw DataError(QStringLiteral("Yedek dosyası bulunamadı: %1").arg(QDir::toNativeSeparators(backupFile)));
-    const QString name = onServer ? DatabaseFiles::newLedgerName(now, [&](const QString &candidate) {
-        return existsOnServer(DatabaseFiles::ledgerFile(folder, candidate), settings);
-    })
-                                  : DatabaseFiles::newLedgerName(folder, now);
-    const QString ledger = DatabaseFiles::ledgerFile(folder, name);
-    const DatabaseFiles::ServerPath ledgerPath = DatabaseFiles::splitServerPath(ledger);
-    // A backup on the server is named as the server sees it; "host:" in front is allowed.
-    const DatabaseFiles::ServerPath backupPath = DatabaseFiles::splitServerPath(backupFile);
-    const QString backupOnEngine = backupPath.server.isEmpty() ? backupFile : backupPath.path;
-    const auto removeRestored = [&] {
-        try {
-            remove(folder, settings, name);
-        } catch (const AppError &) {
-            // The first error is the one to tell.
-        }
-    };
-    try {
-        ServiceManager services(ledgerPath.server, settings.user, settings.password, settings.hasPassword);
-        services.restoreFromFile(backupOnEngine, onServer ? ledgerPath.path : ledger);
-    } catch (const DbError &error) {
-        removeRestored();
-        throw DataError(QStringLiteral("Yedek geri yüklenemedi: %1").arg(QDir::toNativeSeparators(backupFile)), error.details());
-    }
-    try {
-        checkRestoredLedger(ledger, settings);
-    } catch (const AppError &) {
-        removeRestored();
-        throw;
-    }
-    if (!onServer)
-        QFile::setPermissions(ledger, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
-    return name;
-}
 
 QString switchLedger(Connection &catalogue, int companyId, const QString &folder, const DatabaseSettings &settings,
                      const QString &oldBaseName, const QString &newBaseName, const QDateTime &now)
@@ -225,6 +141,21 @@ QString switchLedger(Connection &catalogue, int companyId, const QString &folder
         throw DataError(QStringLiteral("Firmanın eski veri tabanı dosyası yeniden adlandırılamadı: %1").arg(oldFile));
     }
     return kept;
+}
+
+bool existsOnServer(const QString &databaseName, const DatabaseSettings &settings)
+{
+    Connection probe(QStringLiteral("VarMi"));
+    try {
+        connectTo(probe, databaseName, settings);
+    } catch (const DbError &error) {
+        if (error.hasCode(GdsCode::LoginFailed) || error.hasCode(GdsCode::NetworkError)
+            || error.hasCode(GdsCode::Unavailable))
+            throw;
+        return false;
+    }
+    probe.disconnect();
+    return true;
 }
 
 QString create(const QString &folder, const DatabaseSettings &settings, const QDateTime &now)

@@ -43,13 +43,10 @@ RecordCounts recordCounts(const QString &folder, const DatabaseSettings &setting
 // it cannot be removed.
 void remove(const QString &folder, const DatabaseSettings &settings, const QString &baseName);
 
-// Restores a backup (a file on the engine's side: this computer, or the server's disk for a
-// server folder) into a new ledger named after the moment, never over an existing one,
-// and checks it: it must open, be a ledger of this program and be of a schema version
-// this program reads (an older one is brought up to date). Returns the new base name.
-// Throws DataError naming the cause; when it fails nothing is left behind.
-QString restoreBackup(const QString &folder, const DatabaseSettings &settings, const QString &backupFile,
-                      const QDateTime &now);
+// Whether the server has a database of that name: one it can attach exists, one it
+// cannot open (no such file) does not. A refused login, or a server out of reach, is
+// thrown (DbError).
+bool existsOnServer(const QString &databaseName, const DatabaseSettings &settings);
 
 // Points the company (its catalogue row, by ID) at another ledger and keeps the one it
 // leaves: in a local folder that file is renamed with the moment as a suffix

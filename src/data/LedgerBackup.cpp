@@ -5,11 +5,13 @@
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
+#include "LedgerBackupRecord.h"
 #include "ServiceManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -56,6 +58,61 @@ QString slotFile(const QString &databaseFolder, const QString &companyCode, int 
                                QStringLiteral("%1_yedek_%2%3").arg(encodedCode(companyCode)).arg(slot, 3, 10, QChar(u'0')).arg(Extension));
 }
 
+// A backup made while nothing else writes is made once; each record saved by another
+// program between the count and the moment the backup service starts reading costs one
+// more, and after these the backup is made without saying what it holds.
+constexpr int AttemptsWithRecord = 3;
+
+// One backup at a time in this process: each writes the ledger's record of what its
+// backup holds, and two at once would write over each other's.
+QMutex &backupsOfThisProcess()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Makes the backup with the service, the ledger saying first what the backup holds
+// (LedgerBackupRecord): the record is written just before the service starts and checked
+// afterwards against the records the service reports having written, so that it never
+// claims what the backup does not hold. `ledger` is the ledger as this program attaches to
+// it, the two paths as the engine sees them. Throws DbError as the service does.
+void backUpWithRecord(ServiceManager &services, const QString &ledger, const QString &ledgerOnEngine,
+                      const QString &backupOnEngine, const DatabaseSettings &settings, const QString &companyCode,
+                      const QDateTime &at)
+{
+    Connection connection(QStringLiteral("YedekBilgisi"));
+    connection.useSettings(settings);
+    connection.setDatabaseName(ledger);
+    connection.connect();
+    const auto clearRecord = [&] {
+        try {
+            LedgerBackupRecord::clear(connection);
+        } catch (const AppError &) {
+            // The next backup writes the record anew; the backup's own outcome is what counts.
+        }
+    };
+    try {
+        for (int attempt = 1;; ++attempt) {
+            BackupRecord record;
+            if (attempt <= AttemptsWithRecord)
+                record = LedgerBackupRecord::write(connection, companyCode, at);
+            else
+                LedgerBackupRecord::clear(connection);
+            const QMap<QString, qint64> written = ServiceManager::recordsWritten(services.backupToFile(ledgerOnEngine, backupOnEngine));
+            if (record.isEmpty() || LedgerBackupRecord::matchesWritten(record, written))
+                break;
+            // A report that names no table cannot confirm any record: the last attempt at once.
+            if (written.isEmpty())
+                attempt = AttemptsWithRecord;
+        }
+    } catch (...) {
+        clearRecord();
+        throw;
+    }
+    clearRecord();
+    connection.disconnect();
+}
+
 void connectCatalogue(Connection &catalogue, const QString &databaseFolder, const DatabaseSettings &settings)
 {
     catalogue.useSettings(settings);
@@ -80,7 +137,7 @@ QString backUpOnServer(const QString &databaseFolder, const DatabaseSettings &se
     try {
         ServiceManager services(DatabaseFiles::splitServerPath(ledger).server, settings.user, settings.password,
                                 settings.hasPassword);
-        services.backupToFile(serverSidePath(ledger), serverSidePath(target));
+        backUpWithRecord(services, ledger, serverSidePath(ledger), serverSidePath(target), settings, companyCode, now);
     } catch (const DbError &error) {
         try {
             BackupRegister::release(catalogue, companyCode, slot);
@@ -143,6 +200,7 @@ QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, 
 {
     if (databaseFolder.trimmed().isEmpty())
         throw DataError(QStringLiteral("Veri tabanı klasörü ayarlarda (Db_Ayar.ini) bulunamadı."));
+    const QMutexLocker oneAtATime(&backupsOfThisProcess());
     if (DatabaseFiles::isServerPath(databaseFolder))
         return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now, {});
 
@@ -162,7 +220,7 @@ QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, 
     QFile::remove(part);
     try {
         ServiceManager services(QString(), settings.user, settings.password, settings.hasPassword);
-        services.backupToFile(ledger, part);
+        backUpWithRecord(services, ledger, ledger, part, settings, companyCode, moment);
     } catch (const DbError &error) {
         QFile::remove(part);
         // The embedded engine of one process at a time opens a ledger: the program that has
@@ -187,8 +245,10 @@ QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, 
 QString backUpForTheDay(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
                         const QString &ledgerBaseName, const QDateTime &now)
 {
-    if (DatabaseFiles::isServerPath(databaseFolder))
+    if (DatabaseFiles::isServerPath(databaseFolder)) {
+        const QMutexLocker oneAtATime(&backupsOfThisProcess());
         return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now, now.date());
+    }
     if (madeOn(databaseFolder, companyCode, now.date()))
         return {};
     const QString file = backUp(databaseFolder, settings, companyCode, ledgerBaseName, now);
@@ -208,6 +268,13 @@ QList<Backup> serverBackups(const QString &databaseFolder, const DatabaseSetting
             found.append({slotFile(databaseFolder, companyCode, entry.slot), entry.at});
     catalogue.disconnect();
     return found;
+}
+
+bool isBeingWritten(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+_\\d{4}-\\d{2}-\\d{2}_\\d{6}%1$")
+                                                .arg(QRegularExpression::escape(PartExtension)));
+    return pattern.match(fileName).hasMatch();
 }
 
 qint64 bytesBeingWritten(const QString &databaseFolder, const QString &companyCode)

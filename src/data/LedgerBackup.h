@@ -33,8 +33,12 @@ bool madeOn(const QString &databaseFolder, const QString &companyCode, const QDa
 
 // Backs the ledger up and returns the backup's file name (on a server folder: its path on
 // the server). The engine writes a local backup under a temporary name first and it is
-// renamed when whole, so a backup that failed or was cut off is never taken for one.
-// Throws DataError with a Turkish message naming the cause; a failed backup leaves no file.
+// renamed when whole, so a backup that failed or was cut off is never taken for one. The
+// backup says what it holds (LedgerBackupRecord: the company code, `now` and the records
+// of each table), for the restore to check; the ledger's own copy of that record is
+// emptied again afterwards.
+// Throws DataError with a Turkish message naming the cause; a failed backup leaves no file
+// (one killed half-way leaves its temporary file: LeftoverFiles).
 QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
                const QString &ledgerBaseName, const QDateTime &now);
 
@@ -51,6 +55,10 @@ struct Backup {
 // The company's whole backups on a server folder, oldest first, as the catalogue records
 // them; empty for a local folder. Throws DataError when the catalogue cannot be read.
 QList<Backup> serverBackups(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode);
+
+// Whether a file of the backup folder is a backup being written, of any company (a
+// backup cut off leaves it so: LeftoverFiles).
+bool isBeingWritten(const QString &fileName);
 
 // How much of the company's backup in progress the engine has written so far (local
 // folders), for a progress bar.

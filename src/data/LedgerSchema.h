@@ -13,7 +13,7 @@ class Connection;
 namespace LedgerSchema {
 
 // The version ledger.sql makes and this program reads and writes.
-inline constexpr int CurrentVersion = 2;
+inline constexpr int CurrentVersion = 3;
 // A ledger without SEMA_SURUMU, or with the table but no row yet.
 inline constexpr int FirstVersion = 1;
 

@@ -1,7 +1,10 @@
 #include "ServiceManager.h"
 
+#include "DataError.h"
 #include "FbApi.h"
 
+#include <QBuffer>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -119,6 +122,17 @@ Answer parse(const QByteArray &answer)
     return parsed;
 }
 
+// Every line of gbak's report starts with its name; an error or a warning says so right
+// after it.
+const QString ReportPrefix = QStringLiteral("gbak:");
+
+void failOnComplaints(const QStringList &report)
+{
+    const QStringList faults = ServiceManager::complaints(report);
+    if (!faults.isEmpty())
+        throw DbError(QStringLiteral("Veri tabanı hizmeti işini hatayla bitirdi."), faults.join(u'\n'), {});
+}
+
 QByteArray pollItems()
 {
     QByteArray send;
@@ -201,6 +215,14 @@ QByteArray ServiceManager::backup(const QString &databasePath)
 
 void ServiceManager::restore(const QByteArray &backup, const QString &databasePath)
 {
+    QBuffer buffer;
+    buffer.setData(backup);
+    buffer.open(QIODevice::ReadOnly);
+    restore(buffer, databasePath);
+}
+
+void ServiceManager::restore(QIODevice &backup, const QString &databasePath)
+{
     start(Spb(IXpbBuilder::SPB_START)
               .tag(isc_action_svc_restore)
               .text(isc_spb_bkp_file, QStringLiteral("stdin"))
@@ -210,33 +232,42 @@ void ServiceManager::restore(const QByteArray &backup, const QString &databasePa
               .bytes());
     QByteArray receive;
     receive.append(char(isc_info_svc_stdin)).append(char(isc_info_svc_line));
-    qsizetype sent = 0;
     int wanted = 0;
+    bool readFailed = false;
+    QStringList report;
     for (;;) {
         QByteArray send = pollItems();
         if (wanted > 0) {
             // The service reads the backup as it asks for it; an empty block is the end.
-            const int length = static_cast<int>(std::min<qsizetype>({wanted, SendBlock, backup.size() - sent}));
+            QByteArray block = readFailed ? QByteArray() : backup.read(std::min(wanted, SendBlock));
+            if (block.isNull() && !backup.atEnd())
+                readFailed = true;
             send.append(char(isc_info_svc_line));
-            appendLength(send, length);
-            send.append(backup.constData() + sent, length);
-            sent += length;
+            appendLength(send, static_cast<int>(block.size()));
+            send.append(block);
         }
         send.append(char(isc_info_end));
         const Answer answer = parse(query(send, receive));
         wanted = answer.stdinWanted;
+        if (!answer.data.isEmpty())
+            report << QString::fromUtf8(answer.data);
         if (answer.data.isEmpty() && wanted == 0 && !answer.more)
-            return;
+            break;
     }
+    if (readFailed)
+        throw DbError(QStringLiteral("Yedek dosyası okunamadı."), backup.errorString(), {});
+    failOnComplaints(report);
 }
 
-void ServiceManager::waitForEnd()
+QStringList ServiceManager::waitForEnd()
 {
     const QByteArray send = pollItems() + char(isc_info_end);
     const QByteArray receive(1, char(isc_info_svc_to_eof));
+    QByteArray output;
     try {
         for (;;) {
             const Answer answer = parse(query(send, receive));
+            output.append(answer.data);
             if (answer.data.isEmpty() && !answer.more)
                 break;
         }
@@ -247,6 +278,9 @@ void ServiceManager::waitForEnd()
         throw;
     }
     waitForThreadEnd();
+    const QStringList report = QString::fromUtf8(output).split(u'\n');
+    failOnComplaints(report);
+    return report;
 }
 
 void ServiceManager::waitForThreadEnd() noexcept
@@ -266,7 +300,7 @@ void ServiceManager::waitForThreadEnd() noexcept
     QThread::msleep(100);
 }
 
-void ServiceManager::backupToFile(const QString &databasePath, const QString &backupPath)
+QStringList ServiceManager::backupToFile(const QString &databasePath, const QString &backupPath)
 {
     // Verbose: without output to read, the end of the output comes before the service has
     // let go of the database, and an embedded engine shut down in that moment (the program
@@ -277,10 +311,10 @@ void ServiceManager::backupToFile(const QString &databasePath, const QString &ba
               .text(isc_spb_bkp_file, backupPath)
               .tag(isc_spb_verbose)
               .bytes());
-    waitForEnd();
+    return waitForEnd();
 }
 
-void ServiceManager::restoreFromFile(const QString &backupPath, const QString &databasePath)
+QStringList ServiceManager::restoreFromFile(const QString &backupPath, const QString &databasePath)
 {
     start(Spb(IXpbBuilder::SPB_START)
               .tag(isc_action_svc_restore)
@@ -290,5 +324,52 @@ void ServiceManager::restoreFromFile(const QString &backupPath, const QString &d
               // Read to its end for the same reason as the backup's.
               .tag(isc_spb_verbose)
               .bytes());
-    waitForEnd();
+    return waitForEnd();
+}
+
+QStringList ServiceManager::complaints(const QStringList &report)
+{
+    QStringList faults;
+    for (const QString &text : report) {
+        for (const QString &raw : text.split(u'\n')) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty())
+                continue;
+            // What is not a line of gbak's progress (the prompt for a next volume, the
+            // "ERROR: ..." that follows it) is a fault, as is a progress line that says it.
+            if (!line.startsWith(ReportPrefix)) {
+                faults << line;
+                continue;
+            }
+            const QString said = line.mid(ReportPrefix.size()).trimmed();
+            if (said.startsWith(QLatin1String("ERROR"), Qt::CaseInsensitive)
+                || said.startsWith(QLatin1String("WARNING"), Qt::CaseInsensitive))
+                faults << line;
+        }
+    }
+    return faults;
+}
+
+QMap<QString, qint64> ServiceManager::recordsWritten(const QStringList &report)
+{
+    // "gbak:    writing data for table TBL_HARCAMA", then "gbak:10000 records written"
+    // every ten thousand records and once more with the table's total.
+    static const QRegularExpression table(QStringLiteral("^gbak:\\s*writing data for table (\\S+)\\s*$"));
+    static const QRegularExpression written(QStringLiteral("^gbak:\\s*(\\d+) records written\\s*$"));
+    QMap<QString, qint64> counts;
+    QString current;
+    for (const QString &text : report) {
+        for (const QString &raw : text.split(u'\n')) {
+            const QString line = raw.trimmed();
+            if (const QRegularExpressionMatch m = table.match(line); m.hasMatch()) {
+                current = m.captured(1);
+                counts.insert(current, 0);
+            } else if (const QRegularExpressionMatch m = written.match(line); m.hasMatch() && !current.isEmpty()) {
+                counts.insert(current, m.captured(1).toLongLong());
+            } else if (line.startsWith(ReportPrefix)) {
+                current.clear();
+            }
+        }
+    }
+    return counts;
 }

@@ -7,9 +7,13 @@
 #include "CompanyLedgers.h"
 #include "DailyBackup.h"
 #include "DatabaseFiles.h"
+#include "DemoLedger.h"
 #include "IniFile.h"
 #include "LedgerBackup.h"
+#include "LeftoverFiles.h"
+#include "ServiceManager.h"
 #include "Session.h"
+#include "Startup.h"
 #include "TFrm_Giris.h"
 #include "WindowOpener.h"
 
@@ -210,6 +214,150 @@ TEST_F(BackupMenuTest, RestoreSwitchesOnlyAfterConfirmationAndKeepsTheOldFile)
     Frm_DataModule->Tbl_Tmp.execQuery();
     EXPECT_EQ(Frm_DataModule->Tbl_Tmp.value(0).toInt(), 0);
     Frm_DataModule->Tbl_Tmp.close();
+}
+
+// Before the switch the question names the backup's company and moment and sets its
+// records beside the company's current ones; a backup that says it is another company's
+// is put as a warning first. A backup made before backups said what they hold says so.
+TEST_F(BackupMenuTest, RestoreQuestionNamesTheBackupsCompanyMomentAndRecords)
+{
+    TFRMANAFORM *w = openShell();
+    const QDateTime moment(QDate(2026, 12, 13), QTime(9, 15, 0));
+    for (int id = 1; id <= 3; ++id)
+        execute(db.ledgerFile(), QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (%1, '01.12.2026', 10, 'TL')").arg(id));
+    execute(db.ledgerFile(), "insert into TBL_TAHSILAT (ID, TARIH, TAHSILAT, PARA_BIRIMI) values (1, '01.12.2026', 10, 'TL')");
+    const DatabaseSettings settings = Session::databaseSettings();
+    const QString ours = LedgerBackup::backUp(db.folder(), settings, Company, db.ledgerName(), moment);
+    const QString others = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("BASKA"), db.ledgerName(), moment.addSecs(60));
+    QTemporaryDir dir;
+    const QString older = dir.filePath(QStringLiteral("eski.fbk"));
+    // As a backup of an earlier version: the ledger's own record is empty between backups.
+    ServiceManager(QString(), settings.user, settings.password, settings.hasPassword).backupToFile(db.ledgerFile(), older);
+    // The company goes on after its backups.
+    for (int id = 4; id <= 5; ++id)
+        execute(db.ledgerFile(), QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (%1, '02.12.2026', 10, 'TL')").arg(id));
+
+    struct Case {
+        const char *name;
+        QString backup;
+        QString caption;
+        Dialogs::Icon icon;
+        QString opening;
+        QString named;
+    };
+    const Case cases[] = {
+        {"the company's own backup", ours, QStringLiteral("Onay"), Dialogs::Icon::Question,
+         QStringLiteral("Yedek yeni bir veri tabanı dosyasına geri yüklendi ve denetlendi."),
+         QStringLiteral("Yedeğin firması: DEMO, alındığı an: 13.12.2026 09:15:00")},
+        {"another company's backup", others, QStringLiteral("Dikkat"), Dialogs::Icon::Warning,
+         QStringLiteral("DİKKAT: Bu yedek DEMO firmasının değil, BASKA firmasının yedeği!"),
+         QStringLiteral("Yedeğin firması: BASKA, alındığı an: 13.12.2026 09:16:00")},
+        {"a backup that says nothing of itself", older, QStringLiteral("Onay"), Dialogs::Icon::Question,
+         QStringLiteral("Yedek yeni bir veri tabanı dosyasına geri yüklendi ve denetlendi."),
+         QStringLiteral("Yedek hangi firmanın olduğunu ve ne zaman alındığını yazmıyor")},
+    };
+    const QStringList filesBefore = QDir(db.folder()).entryList(QDir::Files, QDir::Name);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        dialogs.openAs(c.backup);
+        dialogs.answer(Dialogs::No);
+        w->dxBarButton4->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.last().text.toStdString();
+        const Dialogs::Message question = dialogs.last();
+        EXPECT_EQ(question.caption, c.caption);
+        EXPECT_EQ(question.icon, c.icon);
+        EXPECT_EQ(question.buttons, Dialogs::Yes | Dialogs::No);
+        EXPECT_TRUE(question.text.startsWith(c.opening)) << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains(c.named)) << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains(QStringLiteral("Harcama kayıtları: yedekte 3, şimdiki veri tabanında 5")))
+            << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains(QStringLiteral("Tahsilat kayıtları: yedekte 1, şimdiki veri tabanında 1")))
+            << question.text.toStdString();
+        EXPECT_TRUE(question.text.endsWith(QStringLiteral("DEMO firması bu veri tabanına geçirilsin mi? Şimdiki veri tabanı dosyası "
+                                                          "silinmez; adının sonuna tarih eklenerek saklanır.")))
+            << question.text.toStdString();
+        EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), filesBefore);
+        EXPECT_EQ(dataYol(), db.ledgerName());
+    }
+}
+
+// "Yedekten Geri Yükle…" of a backup cut off at any point shows the error in Turkish and
+// asks nothing: the company stays on its ledger, which stays open, and no file of the
+// restore is left behind.
+TEST_F(BackupMenuTest, RestoreOfACutOffBackupSwitchesNothingAndLeavesNothing)
+{
+    TFRMANAFORM *w = openShell();
+    fillDemoLedger(Frm_DataModule->Database, 3000, QDate(2026, 12, 13));
+    const QString backup = LedgerBackup::backUp(db.folder(), Session::databaseSettings(), Company, db.ledgerName(),
+                                                QDateTime::currentDateTime());
+    const qint64 size = QFileInfo(backup).size();
+    const QString ledgerPath = Frm_DataModule->Database.databaseName();
+    QTemporaryDir cuts;
+    const QString cut = cuts.filePath(QStringLiteral("kesik.fbk"));
+    const QStringList filesBefore = QDir(db.folder()).entryList(QDir::Files, QDir::Name);
+    for (const qint64 bytes : {qint64(100), size / 10, size / 2, size - 1024}) {
+        SCOPED_TRACE(bytes);
+        {
+            QFile in(backup);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QFile out(cut);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(in.read(bytes));
+        }
+        dialogs.clear();
+        dialogs.openAs(cut);
+        dialogs.answer(Dialogs::Yes);
+        w->dxBarButton4->trigger();
+        ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.last().text.toStdString();
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Yedek geri yüklenemedi: ") + QDir::toNativeSeparators(cut)))
+            << dialogs.last().text.toStdString();
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << dialogs.last().text.toStdString();
+        EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), filesBefore);
+        EXPECT_EQ(dataYol(), db.ledgerName());
+        EXPECT_EQ(Session::company().ledgerName, db.ledgerName());
+        EXPECT_EQ(Frm_DataModule->Database.databaseName(), ledgerPath);
+        EXPECT_TRUE(Frm_DataModule->Database.isConnected());
+    }
+}
+
+// At the program's start, what a backup or a restore cut off before it left in the
+// database folder of the settings is removed; what was written since the start, and files
+// of other names, stay.
+TEST_F(BackupMenuTest, TheStartRemovesWhatACutOffBackupOrRestoreLeft)
+{
+    const QString backup = LedgerBackup::backUp(db.folder(), readDatabaseSettings(databaseSettingsPath()), Company,
+                                                db.ledgerName(), QDateTime::currentDateTime());
+    const QDateTime beforeTheRun = LeftoverFiles::runStart().addSecs(-3600);
+    const QDateTime sinceTheRun = QDateTime::currentDateTime().addSecs(3600);
+    struct File {
+        const char *what;
+        QString path;
+        QDateTime written;
+        bool removed;
+    };
+    const File files[] = {
+        {"a backup cut off", QDir(backupFolder()).filePath(QStringLiteral("DEMO_2026-12-13_091500.fbk.yaziliyor")), beforeTheRun, true},
+        {"a backup written since the start", QDir(backupFolder()).filePath(QStringLiteral("DEMO_2026-12-13_091600.fbk.yaziliyor")), sinceTheRun, false},
+        {"a restored ledger left waiting", QDir(db.folder()).filePath(QStringLiteral("2026_09_15_00_geri_yukleme.FDB")), beforeTheRun, true},
+        {"a restored ledger written since the start", QDir(db.folder()).filePath(QStringLiteral("2026_09_15_01_geri_yukleme.FDB")), sinceTheRun, false},
+        {"a file of another name", QDir(db.folder()).filePath(QStringLiteral("2026_09_15_02.FDB")), beforeTheRun, false},
+    };
+    for (const File &file : files) {
+        // Copies of a real backup and of a real ledger (the whole backup stands for one cut off).
+        ASSERT_TRUE(QFile::copy(file.path.endsWith(QStringLiteral(".yaziliyor")) ? backup : db.ledgerFile(), file.path)) << file.what;
+        QFile f(file.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(file.written, QFileDevice::FileModificationTime));
+    }
+
+    Startup::removeLeftovers();
+    for (const File &file : files)
+        EXPECT_EQ(QFileInfo::exists(file.path), !file.removed) << file.what;
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    EXPECT_TRUE(QFileInfo::exists(db.ledgerFile()));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 // On a folder on a Firebird server the day's backup is made there by whichever

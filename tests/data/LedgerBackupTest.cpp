@@ -1,5 +1,6 @@
 // Backups of a company's ledger through the engine's backup service, their names and
-// pruning, and restoring one into a new ledger that is checked before anything uses it.
+// pruning, what a backup says it holds, and restoring one into a new ledger that is
+// checked before anything uses it.
 
 #include "CompanyLedgers.h"
 #include "Connection.h"
@@ -9,14 +10,22 @@
 #include "DatabaseSettings.h"
 #include "DemoLedger.h"
 #include "LedgerBackup.h"
+#include "LedgerBackupRecord.h"
+#include "LedgerSchema.h"
+#include "LeftoverFiles.h"
 #include "Query.h"
+#include "RestoredLedger.h"
+#include "ServiceManager.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -75,6 +84,45 @@ QStringList contentsOf(const QString &databaseFile, const DatabaseSettings &sett
     return contents;
 }
 
+// Restores the backup and gives the restored ledger its name, as a confirmed restore does.
+QString restoreAndAdopt(const QString &folder, const DatabaseSettings &settings, const QString &backup, const QDateTime &at)
+{
+    return RestoredLedger::restore(folder, settings, backup, at)->adopt();
+}
+
+// Everything in the folder and below it, for "nothing was left behind".
+QStringList everyFile(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// The first `bytes` of the file, as a copy cut off while it was written.
+void writeCut(const QString &source, const QString &target, qint64 bytes)
+{
+    QFile in(source);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QFile out(target);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(in.read(bytes));
+}
+
+// Runs the restore and returns the DataError it throws (an empty one when it succeeded).
+DataError restoreFailure(const std::function<void()> &restore)
+{
+    try {
+        restore();
+    } catch (const DataError &error) {
+        return error;
+    }
+    ADD_FAILURE() << "the restore succeeded";
+    return DataError(QString());
+}
+
 void touch(const QString &file)
 {
     QDir().mkpath(QFileInfo(file).path());
@@ -102,12 +150,27 @@ TEST(LedgerBackup, DemoLedgerRestoresIntoANewFileWithEveryRecordIdentical)
     EXPECT_EQ(QDir(LedgerBackup::folder(db.folder())).entryList(QDir::Files), QStringList{QFileInfo(backup).fileName()});
     open.disconnect();
 
-    const QString restored = CompanyLedgers::restoreBackup(db.folder(), settings, backup, Moment.addSecs(60));
+    const std::unique_ptr<RestoredLedger> restoring = RestoredLedger::restore(db.folder(), settings, backup, Moment.addSecs(60));
+    // The backup says what it holds, and all of it arrived.
+    Connection original(QStringLiteral("sayim"));
+    original.setDatabaseName(db.ledgerFile());
+    original.connect();
+    const QMap<QString, qint64> counts = LedgerBackupRecord::countRecords(original);
+    original.disconnect();
+    EXPECT_EQ(counts.value(QStringLiteral("TBL_HARCAMA")), 3000);
+    EXPECT_EQ(restoring->record().companyCode, QStringLiteral("DEMO"));
+    EXPECT_EQ(restoring->record().at, Moment);
+    EXPECT_EQ(restoring->record().records, counts);
+    EXPECT_EQ(restoring->arrived(), counts);
+    const QString restored = restoring->adopt();
     EXPECT_NE(restored, db.ledgerName());
     const QString restoredFile = DatabaseFiles::ledgerFile(db.folder(), restored);
-    const QStringList original = contentsOf(db.ledgerFile());
-    ASSERT_GT(original.size(), 3750);
-    EXPECT_EQ(contentsOf(restoredFile), original);
+    const QStringList contents = contentsOf(db.ledgerFile());
+    ASSERT_GT(contents.size(), 3750);
+    // The record is gone from both once it has done its work (a copy of either made by
+    // another tool says nothing of an earlier moment).
+    EXPECT_TRUE(contents.contains(QStringLiteral("YEDEK_BILGISI: 0 rows")));
+    EXPECT_EQ(contentsOf(restoredFile), contents);
 }
 
 TEST(LedgerBackup, NamesKeepTheCompanyApartAndReadable)
@@ -197,14 +260,220 @@ TEST(LedgerBackup, RestoreRefusesWhatIsNotALedgerBackupAndLeavesNothing)
         LedgerBackup::backUp(db.folder(), settings, QStringLiteral("K"), QStringLiteral("FIRMA"), Moment);
         QFile::rename(LedgerBackup::backups(db.folder(), QStringLiteral("K")).constFirst(), catalogueBackup);
     }
-    const QStringList before = QDir(db.folder()).entryList(QDir::Files);
-    expectFailure([&] { CompanyLedgers::restoreBackup(db.folder(), settings, catalogueBackup, Moment); },
+    const QStringList before = everyFile(db.folder());
+    expectFailure([&] { RestoredLedger::restore(db.folder(), settings, catalogueBackup, Moment); },
                   QStringLiteral("bu programın bir firma veri tabanı değil"));
-    expectFailure([&] { CompanyLedgers::restoreBackup(db.folder(), settings, garbage, Moment); },
-                  QStringLiteral("Yedek geri yüklenemedi"));
-    expectFailure([&] { CompanyLedgers::restoreBackup(db.folder(), settings, other.filePath(QStringLiteral("yok.fbk")), Moment); },
+    // Garbage is told in Turkish, the engine's own words beneath.
+    const DataError notABackup = restoreFailure([&] { RestoredLedger::restore(db.folder(), settings, garbage, Moment); });
+    EXPECT_TRUE(notABackup.message().startsWith(QStringLiteral("Yedek geri yüklenemedi: ") + garbage)) << notABackup.message().toStdString();
+    EXPECT_TRUE(notABackup.message().contains(QStringLiteral("Seçilen dosya geçerli bir Firebird yedeği değil."))) << notABackup.message().toStdString();
+    EXPECT_TRUE(notABackup.details().contains(QStringLiteral("expected backup description record"))) << notABackup.details().toStdString();
+    expectFailure([&] { RestoredLedger::restore(db.folder(), settings, other.filePath(QStringLiteral("yok.fbk")), Moment); },
                   QStringLiteral("Yedek dosyası bulunamadı"));
-    EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files), before);
+    EXPECT_EQ(everyFile(db.folder()), before);
+}
+
+// A backup cut off anywhere (in its header, in the tables' definitions, among the records,
+// just before its end) is refused, on a small ledger and on one whose records fill most of
+// the backup (handed a cut file, the engine restores what it read and only asks the
+// console for the next volume). Nothing of the restore is left behind.
+TEST(LedgerBackup, ABackupCutOffAnywhereIsRefusedAndLeavesNothing)
+{
+    struct Ledger {
+        const char *name;
+        int expenses;
+    };
+    for (const Ledger ledger : {Ledger{"small ledger", 0}, Ledger{"ledger of 3000 expenses", 3000}}) {
+        SCOPED_TRACE(ledger.name);
+        TestDatabase db;
+        const DatabaseSettings settings = localSettings(db.folder());
+        if (ledger.expenses == 0)
+            execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (1, 'Nakit')");
+        else {
+            Connection open(QStringLiteral("doldur"));
+            open.setDatabaseName(db.ledgerFile());
+            open.connect();
+            fillDemoLedger(open, ledger.expenses, Moment.date());
+            open.disconnect();
+        }
+        const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+        const qint64 size = QFileInfo(backup).size();
+        QTemporaryDir cuts;
+        struct Cut {
+            const char *where;
+            qint64 bytes;
+        };
+        for (const Cut cut : {Cut{"in the header", 64}, Cut{"at a tenth", size / 10}, Cut{"half-way", size / 2},
+                              Cut{"at nine tenths", size * 9 / 10}, Cut{"a kilobyte before the end", size - 1024}}) {
+            SCOPED_TRACE(cut.where);
+            const QString file = cuts.filePath(QStringLiteral("kesik.fbk"));
+            writeCut(backup, file, cut.bytes);
+            const QStringList before = everyFile(db.folder());
+            const DataError error = restoreFailure([&] { RestoredLedger::restore(db.folder(), settings, file, Moment); });
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Yedek geri yüklenemedi: ") + file)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << error.message().toStdString();
+            EXPECT_FALSE(error.details().isEmpty()) << "the engine's own words";
+            EXPECT_EQ(everyFile(db.folder()), before);
+        }
+        // The whole backup still restores.
+        EXPECT_FALSE(restoreAndAdopt(db.folder(), settings, backup, Moment).isEmpty());
+    }
+}
+
+// A backup holding fewer records than it says is refused even when the restore service
+// found nothing wrong: here the record was written and a record deleted before the service
+// read the ledger, so the backup says 3 payment instruments and holds 2.
+TEST(LedgerBackup, ABackupHoldingOtherRecordsThanItSaysIsRefused)
+{
+    TestDatabase db;
+    const DatabaseSettings settings = localSettings(db.folder());
+    for (int id = 1; id <= 3; ++id)
+        execute(db.ledgerFile(), QStringLiteral("insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (%1, 'Araç %1')").arg(id));
+    {
+        Connection ledger(QStringLiteral("yedek"));
+        ledger.setDatabaseName(db.ledgerFile());
+        ledger.connect();
+        EXPECT_EQ(LedgerBackupRecord::write(ledger, QStringLiteral("DEMO"), Moment).records.value(QStringLiteral("TBL_ODEME_ARACI")), 3);
+        ledger.disconnect();
+    }
+    execute(db.ledgerFile(), "delete from TBL_ODEME_ARACI where ID = 3");
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("eksik.fbk"));
+    ServiceManager(QString(), QStringLiteral("SYSDBA"), {}, false).backupToFile(db.ledgerFile(), backup);
+
+    const QStringList before = everyFile(db.folder());
+    const DataError error = restoreFailure([&] { RestoredLedger::restore(db.folder(), settings, backup, Moment); });
+    EXPECT_TRUE(error.message().contains(QStringLiteral("kayıt sayıları ile geri yüklenen kayıtlar tutmuyor"))) << error.message().toStdString();
+    EXPECT_EQ(error.details(), QStringLiteral("TBL_ODEME_ARACI: yedekte 3 kayıt, gelen 2"));
+    EXPECT_EQ(everyFile(db.folder()), before);
+}
+
+// A backup made before backups said what they hold (of a ledger of version 2) restores,
+// checked by the restore service's report alone, and is brought up to date.
+TEST(LedgerBackup, ABackupThatSaysNothingOfItselfStillRestores)
+{
+    TestDatabase db;
+    const DatabaseSettings settings = localSettings(db.folder());
+    execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (1, 'Nakit')");
+    execute(db.ledgerFile(), "drop table YEDEK_BILGISI");
+    execute(db.ledgerFile(), "update SEMA_SURUMU set SURUM = 2");
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("eski.fbk"));
+    ServiceManager(QString(), QStringLiteral("SYSDBA"), {}, false).backupToFile(db.ledgerFile(), backup);
+
+    const std::unique_ptr<RestoredLedger> restored = RestoredLedger::restore(db.folder(), settings, backup, Moment);
+    EXPECT_TRUE(restored->record().isEmpty());
+    EXPECT_EQ(restored->arrived().value(QStringLiteral("TBL_ODEME_ARACI")), 1);
+    const QString name = restored->adopt();
+    const QString file = DatabaseFiles::ledgerFile(db.folder(), name);
+    EXPECT_EQ(scalar(file, "select SURUM from SEMA_SURUMU").toInt(), LedgerSchema::CurrentVersion);
+    EXPECT_EQ(scalar(file, "select ODEME_ARACI from TBL_ODEME_ARACI").toString(), QStringLiteral("Nakit"));
+}
+
+// What a backup or a restore cut off left is removed by the next run: only files named as
+// the program names a backup being written or a restored ledger waiting, last written
+// before the run began, and of the restored ledgers only those no program holds open
+// (another program waiting for its user's answer keeps its own).
+TEST(LedgerBackup, TheNextRunRemovesWhatACutOffRunLeftAndNothingElse)
+{
+    TestDatabase db;
+    const DatabaseSettings settings = localSettings(db.folder());
+    const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QByteArray whole = [&] {
+        QFile f(backup);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(whole.isEmpty());
+    const QDateTime runStart = QDateTime::currentDateTime();
+    const QDateTime earlier = runStart.addSecs(-3600);
+    const QDateTime later = runStart.addSecs(3600);
+    const QString yedek = LedgerBackup::folder(db.folder());
+
+    // A backup cut off while it was written, as the engine leaves it.
+    const auto partBackup = [&](const QString &path) { writeCut(backup, path, whole.size() / 2); };
+    // A restore cut off: the engine's half-restored ledger under the name a restore waits with.
+    const auto halfRestored = [&](const QString &path) {
+        try {
+            ServiceManager(QString(), QStringLiteral("SYSDBA"), {}, false).restore(whole.left(whole.size() / 2), path);
+        } catch (const DbError &) {
+            // What was restored before the end stays, as after a kill.
+        }
+        ASSERT_TRUE(QFileInfo::exists(path));
+    };
+    const auto plain = [&](const QString &path) { touch(path); };
+    struct Leftover {
+        const char *what;
+        QString path;
+        std::function<void(const QString &)> make;
+        QDateTime written;
+        bool removed;
+    };
+    const QList<Leftover> files{
+        {"a backup cut off", QDir(yedek).filePath(QStringLiteral("DEMO_2026-12-13_091500.fbk.yaziliyor")), partBackup, earlier, true},
+        {"another company's backup cut off", QDir(yedek).filePath(QStringLiteral("%C5%9Eirket_2026-12-12_080000.fbk.yaziliyor")), partBackup, earlier, true},
+        {"a backup being written since the run began", QDir(yedek).filePath(QStringLiteral("DEMO_2026-12-13_091501.fbk.yaziliyor")), partBackup, later, false},
+        {"a whole backup", QDir(yedek).filePath(QStringLiteral("DEMO_2026-12-13_091502.fbk")), partBackup, earlier, false},
+        {"a file of another name", QDir(yedek).filePath(QStringLiteral("notlar.fbk.yaziliyor")), plain, earlier, false},
+        {"a restore cut off", DatabaseFiles::join(db.folder(), QStringLiteral("2026_09_15_00_geri_yukleme.FDB")), halfRestored, earlier, true},
+        {"a restore written since the run began", DatabaseFiles::join(db.folder(), QStringLiteral("2026_09_15_01_geri_yukleme.FDB")), halfRestored, later, false},
+        {"a ledger the catalogue does not name", DatabaseFiles::join(db.folder(), QStringLiteral("2026_09_15_02.FDB")), halfRestored, earlier, false},
+        {"a ledger of another name", DatabaseFiles::join(db.folder(), QStringLiteral("yedek_geri_yukleme.FDB")), halfRestored, earlier, false},
+    };
+    for (const Leftover &file : files) {
+        SCOPED_TRACE(file.what);
+        QDir().mkpath(QFileInfo(file.path).path());
+        file.make(file.path);
+        QFile f(file.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(file.written, QFileDevice::FileModificationTime));
+    }
+    // A restored ledger waiting for its user's answer in this process, and one in another
+    // program (isql here), both begun before the run.
+    const std::unique_ptr<RestoredLedger> waiting = RestoredLedger::restore(db.folder(), settings, backup, Moment);
+    const QString heldElsewhere = DatabaseFiles::join(db.folder(), QStringLiteral("2026_09_15_03_geri_yukleme.FDB"));
+    ASSERT_TRUE(QFile::copy(waiting->file(), heldElsewhere));
+    for (const QString &file : {waiting->file(), heldElsewhere}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), heldElsewhere});
+    ASSERT_TRUE(isql.waitForStarted());
+    isql.write("select 'acik' from RDB$DATABASE;\n");
+    QByteArray said;
+    while (!said.contains("acik") && isql.waitForReadyRead(20000))
+        said += isql.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("acik")) << isql.readAllStandardError().toStdString();
+
+    QStringList expected;
+    for (const Leftover &file : files)
+        if (file.removed)
+            expected << file.path;
+    QStringList removed = LeftoverFiles::remove(db.folder(), settings, runStart);
+    removed.sort();
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    for (const Leftover &file : files)
+        EXPECT_EQ(QFileInfo::exists(file.path), !file.removed) << file.what;
+    EXPECT_TRUE(QFileInfo::exists(waiting->file()));
+    EXPECT_TRUE(QFileInfo::exists(heldElsewhere));
+    EXPECT_TRUE(QFileInfo::exists(db.ledgerFile()));
+    EXPECT_TRUE(QFileInfo::exists(backup));
+
+    // Once the other program has let go, its restored ledger is a leftover too; the one
+    // this process waits with goes with its answer.
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished(20000));
+    {
+        // As when the other program ended before this run began (its attachment wrote the file).
+        QFile f(heldElsewhere);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(LeftoverFiles::remove(db.folder(), settings, runStart), QStringList{heldElsewhere});
+    waiting->discard();
+    EXPECT_FALSE(QFileInfo::exists(waiting->file()));
 }
 
 // The switch to a restored ledger leaves a ledger that someone else has open alone; once it
@@ -214,7 +483,7 @@ TEST(LedgerBackup, SwitchWaitsForTheOldLedgerToBeFreeAndKeepsIt)
     TestDatabase db;
     const DatabaseSettings settings = localSettings(db.folder());
     const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
-    const QString restored = CompanyLedgers::restoreBackup(db.folder(), settings, backup, Moment);
+    const QString restored = restoreAndAdopt(db.folder(), settings, backup, Moment);
     const QString oldFile = db.ledgerFile();
     const int id = scalar(db.catalogueFile(), "select ID from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toInt();
     const auto dataYol = [&] { return scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where ID = " + QString::number(id)).toString(); };
@@ -287,7 +556,20 @@ TEST(LedgerBackupOnServer, BackupsGoRoundTheRingOnTheServerAndRestoreThere)
                                                      .toStdString());
     EXPECT_FALSE(QFileInfo::exists(DatabaseFiles::splitServerPath(slot(3)).path));
 
-    const QString restored = CompanyLedgers::restoreBackup(settings.folder, settings, slot(1), Moment.addDays(1));
+    const QString restored = restoreAndAdopt(settings.folder, settings, slot(1), Moment.addDays(1));
     EXPECT_EQ(contentsOf(DatabaseFiles::ledgerFile(settings.folder, restored), settings),
               contentsOf(DatabaseFiles::ledgerFile(settings.folder, db.ledgerName()), settings));
+
+    // A backup on the server's disk cut short is refused there too (the server's engine
+    // says nothing of it in its report: the restored ledger stays shut down), and the
+    // server keeps nothing of the restore.
+    const QString cut = QDir(db.folder()).filePath(QStringLiteral("Yedek/kesik.fbk"));
+    writeCut(DatabaseFiles::splitServerPath(slot(1)).path, cut, QFileInfo(DatabaseFiles::splitServerPath(slot(1)).path).size() / 2);
+    openFolderToServer(db.folder());
+    const QStringList before = everyFile(db.folder());
+    const DataError error = restoreFailure([&] { RestoredLedger::restore(settings.folder, settings, host + u':' + cut, Moment.addDays(2)); });
+    EXPECT_TRUE(error.message().contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << error.message().toStdString();
+    EXPECT_EQ(everyFile(db.folder()), before);
 }
+
+

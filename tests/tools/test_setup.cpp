@@ -5,6 +5,7 @@
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
 #include "DatabaseSetup.h"
+#include "DemoLedger.h"
 #include "LedgerBackup.h"
 #include "PasswordHash.h"
 #include "TestDatabase.h"
@@ -62,6 +63,25 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// The names of every file under the folder: a tool run that fails leaves these as they were
+// (the databases' own bytes change whenever anything attaches to them).
+QStringList fileNames(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+void copyCut(const QString &source, const QString &target, qint64 bytes)
+{
+    QFile in(source);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    writeFile(target, in.read(bytes));
 }
 
 SetupOptions quickOptions(const QString &folder)
@@ -423,6 +443,9 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
     const QString oldLedger = db.ledgerFile();
     const ToolRun restore = setupTool({"--restore", kept[0], "--folder", db.folder()});
     ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    EXPECT_TRUE(restore.out.startsWith(QStringLiteral("Yedeğin firması: DEMO, alındığı an: "))) << restore.out.toStdString();
+    EXPECT_TRUE(restore.out.contains(QStringLiteral("Tanım listelerindeki kayıtlar: yedekte 1, şimdiki veri tabanında 2\n")))
+        << restore.out.toStdString();
     EXPECT_TRUE(restore.out.contains("Eski veri tabanı dosyası saklandı: ")) << restore.out.toStdString();
     const QString restored = scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString();
     ASSERT_NE(restored, db.ledgerName());
@@ -440,4 +463,157 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
         EXPECT_EQ(wrong.exitCode, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(wrong.err.startsWith("Hata: ")) << wrong.err.toStdString();
     }
+}
+
+// A backup cut off at any point is refused by --restore: exit code 1, a Turkish message
+// naming the cause, the company left on its ledger and no file of the restore left behind.
+TEST(SetupTool, RestoreRefusesACutOffBackupAndLeavesEverythingAsItWas)
+{
+    TestDatabase db;
+    {
+        Connection ledger(QStringLiteral("doldur"));
+        ledger.setDatabaseName(db.ledgerFile());
+        ledger.connect();
+        fillDemoLedger(ledger, 3000, QDate(2026, 12, 13));
+        ledger.disconnect();
+    }
+    const ToolRun made = setupTool({"--backup", "--folder", db.folder()});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString backup = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).constFirst();
+    const qint64 size = QFileInfo(backup).size();
+    QTemporaryDir cuts;
+    const QStringList before = fileNames(db.folder());
+    struct Cut {
+        const char *where;
+        qint64 bytes;
+    };
+    for (const Cut cut : {Cut{"in the header", 100}, Cut{"among the definitions", 20000}, Cut{"half-way", size / 2},
+                          Cut{"a kilobyte before the end", size - 1024}}) {
+        SCOPED_TRACE(cut.where);
+        const QString file = cuts.filePath(QStringLiteral("kesik.fbk"));
+        copyCut(backup, file, cut.bytes);
+        const ToolRun run = setupTool({"--restore", file, "--folder", db.folder()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Hata: Yedek geri yüklenemedi: ") + file + QStringLiteral("\nYedek dosyası eksik ya da bozuk")))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("geri yüklendi"))) << run.out.toStdString();
+        EXPECT_EQ(scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString(), db.ledgerName());
+        EXPECT_EQ(fileNames(db.folder()), before);
+    }
+    EXPECT_EQ(scalar(db.ledgerFile(), "select count(*) from TBL_HARCAMA").toInt(), 3000);
+}
+
+// A backup that says it is another company's is restored only when --other-company says
+// that is meant; refused, it names both companies and what each holds, and leaves
+// everything as it was.
+TEST(SetupTool, RestoreOfAnotherCompanysBackupNeedsToBeMeant)
+{
+    TestDatabase db;
+    execute(db.ledgerFile(), "insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (1, '01.12.2026', 10, 'TL')");
+    const QString backup = LedgerBackup::backUp(db.folder(), DatabaseSettings{db.folder(), QStringLiteral("SYSDBA"), {}, false},
+                                                QStringLiteral("BASKA"), db.ledgerName(), QDateTime(QDate(2026, 12, 13), QTime(9, 15)));
+    execute(db.ledgerFile(), "insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (2, '02.12.2026', 10, 'TL')");
+    const QStringList before = fileNames(db.folder());
+
+    const ToolRun refused = setupTool({"--restore", backup, "--folder", db.folder()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Hata: Bu yedek DEMO firmasının değil, BASKA firmasının yedeği; geri yüklenmedi.\n"
+                                                      "Yedeğin firması: BASKA, alındığı an: 13.12.2026 09:15:00\n"
+                                                      "Harcama kayıtları: yedekte 1, şimdiki veri tabanında 2\n")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--other-company"))) << refused.err.toStdString();
+    EXPECT_EQ(fileNames(db.folder()), before);
+    EXPECT_EQ(scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString(), db.ledgerName());
+
+    const ToolRun meant = setupTool({"--restore", backup, "--other-company", "--folder", db.folder()});
+    ASSERT_EQ(meant.exitCode, 0) << meant.err.toStdString();
+    EXPECT_TRUE(meant.out.startsWith(QStringLiteral("Yedeğin firması: BASKA"))) << meant.out.toStdString();
+    const QString restored = scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString();
+    EXPECT_NE(restored, db.ledgerName());
+    EXPECT_EQ(scalar(DatabaseFiles::ledgerFile(db.folder(), restored), "select count(*) from TBL_HARCAMA").toInt(), 1);
+
+    const ToolRun misplaced = setupTool({"--backup", "--other-company", "--folder", db.folder()});
+    EXPECT_EQ(misplaced.exitCode, 2);
+    EXPECT_TRUE(misplaced.err.startsWith(QStringLiteral("Hata: --other-company yalnızca --restore ile kullanılır."))) << misplaced.err.toStdString();
+}
+
+namespace {
+
+// Starts the tool and kills it (SIGKILL: nothing of its own runs) as soon as a file of that
+// pattern appears in the folder; returns the file, empty when the run ended first.
+QString killWhenItWrites(const QStringList &args, const QString &folder, const QString &pattern)
+{
+    QProcess p;
+    p.start(QStringLiteral(NURV_SETUP_TOOL), args);
+    if (!p.waitForStarted())
+        return {};
+    QString seen;
+    while (seen.isEmpty() && p.state() == QProcess::Running) {
+        const QStringList found = QDir(folder).entryList({pattern}, QDir::Files);
+        if (!found.isEmpty()) {
+            ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+            seen = QDir(folder).filePath(found.first());
+        }
+        p.waitForFinished(2);
+    }
+    p.waitForFinished(60000);
+    return seen;
+}
+
+void setWritten(const QString &file, const QDateTime &at)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(at, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// --backup and --restore killed half-way leave a backup being written and a restored
+// ledger of tens of megabytes; the next run removes them first and says so, and leaves
+// alone what another program has written since it began and files of other names.
+TEST(SetupTool, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    TestDatabase db;
+    {
+        Connection ledger(QStringLiteral("doldur"));
+        ledger.setDatabaseName(db.ledgerFile());
+        ledger.connect();
+        fillDemoLedger(ledger, 20000, QDate(2026, 12, 13));
+        ledger.disconnect();
+    }
+    const ToolRun made = setupTool({"--backup", "--folder", db.folder()});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString backup = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).constFirst();
+    const QString yedek = LedgerBackup::folder(db.folder());
+
+    const QString partBackup = killWhenItWrites({"--backup", "--folder", db.folder()}, yedek, QStringLiteral("*.fbk.yaziliyor"));
+    ASSERT_FALSE(partBackup.isEmpty()) << "the backup ended before it could be killed";
+    ASSERT_TRUE(QFileInfo::exists(partBackup));
+    // The restore's run removes the backup the killed run left before it begins.
+    const QString restoredLedger = killWhenItWrites({"--restore", backup, "--folder", db.folder()}, db.folder(),
+                                                    QStringLiteral("*_geri_yukleme.FDB"));
+    ASSERT_FALSE(restoredLedger.isEmpty()) << "the restore ended before it could be killed";
+    EXPECT_FALSE(QFileInfo::exists(partBackup));
+    ASSERT_TRUE(QFileInfo::exists(restoredLedger));
+    EXPECT_EQ(scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toString(), db.ledgerName());
+
+    // Another program's backup, written since the next run began; a file of another name.
+    const QString othersBackup = QDir(yedek).filePath(QStringLiteral("BASKA_2026-12-13_091500.fbk.yaziliyor"));
+    const QString notes = QDir(yedek).filePath(QStringLiteral("notlar.fbk.yaziliyor"));
+    writeFile(othersBackup, "yaziliyor");
+    setWritten(othersBackup, QDateTime::currentDateTime().addSecs(3600));
+    writeFile(notes, "notlar");
+    setWritten(notes, QDateTime::currentDateTime().addSecs(-3600));
+
+    const ToolRun next = setupTool({"--backup", "--folder", db.folder()});
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(restoredLedger));
+    EXPECT_TRUE(next.out.startsWith(QStringLiteral("Yarıda kalmış bir yedeklemeden ya da geri yüklemeden kalan dosya silindi: ")
+                                    + QDir::toNativeSeparators(restoredLedger) + u'\n'))
+        << next.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(othersBackup));
+    EXPECT_TRUE(QFileInfo::exists(notes));
+    EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).size(), 2);
+    EXPECT_EQ(scalar(db.ledgerFile(), "select count(*) from TBL_HARCAMA").toInt(), 20000);
 }

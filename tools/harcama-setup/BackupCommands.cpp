@@ -5,7 +5,9 @@
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "LedgerBackup.h"
+#include "LedgerBackupRecord.h"
 #include "Query.h"
+#include "RestoredLedger.h"
 #include "Transaction.h"
 
 namespace BackupCommands {
@@ -36,6 +38,23 @@ Company findIn(Connection &catalogue, const QString &companyCode)
     return company;
 }
 
+// The records of the ledger the company has now, to show beside the backup's; none when
+// it cannot be read (another program holds it: the switch then says so).
+QMap<QString, qint64> currentRecords(const DatabaseSettings &settings, const Company &company)
+{
+    try {
+        Connection ledger(QStringLiteral("SimdikiDefter"));
+        ledger.useSettings(settings);
+        ledger.setDatabaseName(DatabaseFiles::ledgerFile(settings.folder, company.ledgerName));
+        ledger.connect();
+        const QMap<QString, qint64> counts = LedgerBackupRecord::countRecords(ledger);
+        ledger.disconnect();
+        return counts;
+    } catch (const AppError &) {
+        return {};
+    }
+}
+
 } // namespace
 
 Company findCompany(const DatabaseSettings &settings, const QString &companyCode)
@@ -56,19 +75,26 @@ QString backUp(const DatabaseSettings &settings, const QString &companyCode, con
 }
 
 Restored restore(const DatabaseSettings &settings, const QString &companyCode, const QString &backupFile,
-                 const QDateTime &now)
+                 const QDateTime &now, bool otherCompany)
 {
     Connection catalogue(QStringLiteral("Katalog"));
     connectCatalogue(catalogue, settings);
     const Company company = findIn(catalogue, companyCode);
-    const QString restored = CompanyLedgers::restoreBackup(settings.folder, settings, backupFile, now);
-    Restored result{restored, {}};
+    const std::unique_ptr<RestoredLedger> restored = RestoredLedger::restore(settings.folder, settings, backupFile, now);
+    Restored result;
+    result.summary = LedgerBackupRecord::describe(restored->record(), restored->arrived(), currentRecords(settings, company));
+    const QString backupCompany = restored->record().companyCode;
+    if (!restored->record().isEmpty() && backupCompany != company.code && !otherCompany)
+        throw DataError(QStringLiteral("Bu yedek %1 firmasının değil, %2 firmasının yedeği; geri yüklenmedi.\n%3\n"
+                                       "Yine de %1 firmasına geri yüklemek için --other-company seçeneğini ekleyin.")
+                            .arg(company.code, backupCompany, result.summary.join(u'\n')));
+    result.ledgerName = restored->adopt();
     try {
         result.keptName = CompanyLedgers::switchLedger(catalogue, company.id, settings.folder, settings,
-                                                       company.ledgerName, restored, now);
+                                                       company.ledgerName, result.ledgerName, now);
     } catch (const AppError &) {
         try {
-            CompanyLedgers::remove(settings.folder, settings, restored);
+            CompanyLedgers::remove(settings.folder, settings, result.ledgerName);
         } catch (const AppError &) {
             // The switch's own error is the one to tell.
         }

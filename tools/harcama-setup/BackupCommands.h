@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // "harcama-setup --backup" and "--restore FILE": the main window's "Yedekle" and
 // "Yedekten Geri Yükle…" for a company of a database folder, from the command line (the
@@ -28,10 +29,13 @@ struct Restored
 {
     QString ledgerName;   // the company's ledger from now on
     QString keptName;     // the ledger it had, kept under this base name
+    QStringList summary;  // what the backup held beside the ledger it replaced
 };
 // Restores the backup into a new ledger, checks it and switches the company to it, keeping
-// the old ledger renamed. A ledger in use elsewhere is left alone (AppError).
+// the old ledger renamed. A ledger in use elsewhere is left alone (AppError). A backup that
+// says it is another company's is refused, naming both and what each holds, unless
+// `otherCompany` says that is meant.
 Restored restore(const DatabaseSettings &settings, const QString &companyCode, const QString &backupFile,
-                 const QDateTime &now);
+                 const QDateTime &now, bool otherCompany = false);
 
 } // namespace BackupCommands

@@ -1,7 +1,7 @@
 // harcama-setup: makes a ready database folder for Nurv Harcama.
 //   harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD]
 //                 [--demo-rows SAYI] [--ini DOSYA]
-//   harcama-setup --backup | --restore YEDEK  (--folder KLASÖR | --ini DOSYA) [--company KOD]
+//   harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]
 
 #include "AppError.h"
 #include "BackupCommands.h"
@@ -9,6 +9,7 @@
 #include "DatabaseSetup.h"
 #include "FbApi.h"
 #include "LedgerBackup.h"
+#include "LeftoverFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "Kullanım: harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD] [--demo-rows SAYI] [--ini DOSYA]\n"
-    "          harcama-setup --backup | --restore YEDEK  (--folder KLASÖR | --ini DOSYA) [--company KOD]");
+    "          harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]");
 
 QString helpText()
 {
@@ -69,9 +70,14 @@ Yedekler:
   --restore YEDEK    Yedeği yeni bir veri tabanı dosyasına geri yükler, denetler ve
                      firmayı ona geçirir. Eski veri tabanı dosyası silinmez; adının
                      sonuna tarih eklenerek saklanır. Veri tabanı başka bir programda
-                     açıkken yapılmaz.
+                     açıkken yapılmaz. Eksik ya da bozuk bir yedek (yarıda kesilmiş bir
+                     dosya, yazdığı kayıtları tutmayan bir yedek) geri yüklenmez.
+  --other-company    Başka bir firmanın yedeğini de geri yükler. Verilmezse yedeğin
+                     firması --company ile verilen firma değilse geri yükleme yapılmaz.
   Bu iki işlemde klasör --folder ile ya da okunacak bir Db_Ayar.ini ile (--ini;
   kullanıcı ve şifre de oradan alınır) verilir; firma --company ile (verilmezse DEMO).
+  İkisi de önce, yarıda kalmış (durdurulmuş) bir yedeklemeden ya da geri yüklemeden
+  kalan dosyaları siler.
 
   -h, --help         Bu yardımı gösterir.
   -v, --version      Sürümü gösterir.
@@ -166,7 +172,7 @@ QString shownPath(const QString &path)
 // the connection's user and password, how many backups to keep), the folder --folder's
 // when that is given.
 int runBackupCommand(const QString &folder, const QString &iniPath, const QString &company, const QString &restoreFile,
-                     QTextStream &out, QTextStream &err)
+                     bool otherCompany, QTextStream &out, QTextStream &err)
 {
     DatabaseSettings settings;
     if (!iniPath.isEmpty()) {
@@ -181,6 +187,9 @@ int runBackupCommand(const QString &folder, const QString &iniPath, const QStrin
         settings.folder = folder;
     if (settings.user.isEmpty())
         settings.user = QStringLiteral("SYSDBA");
+    // What a backup or a restore cut off before this run left goes first.
+    for (const QString &file : LeftoverFiles::remove(settings.folder, settings, LeftoverFiles::runStart()))
+        out << "Yarıda kalmış bir yedeklemeden ya da geri yüklemeden kalan dosya silindi: " << shownPath(file) << "\n";
     const QDateTime now = QDateTime::currentDateTime();
     try {
         if (restoreFile.isEmpty()) {
@@ -192,7 +201,9 @@ int runBackupCommand(const QString &folder, const QString &iniPath, const QStrin
                     out << "Eski yedek silindi: " << shownPath(old) << "\n";
             return 0;
         }
-        const BackupCommands::Restored restored = BackupCommands::restore(settings, company, restoreFile, now);
+        const BackupCommands::Restored restored = BackupCommands::restore(settings, company, restoreFile, now, otherCompany);
+        for (const QString &line : restored.summary)
+            out << line << "\n";
         out << "Yedek geri yüklendi. " << company << " firmasının veri tabanı artık: "
             << shownPath(DatabaseFiles::ledgerFile(settings.folder, restored.ledgerName)) << "\n";
         if (!restored.keptName.isEmpty())
@@ -230,8 +241,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption ini(QStringLiteral("ini"), QString(), QStringLiteral("DOSYA"));
     const QCommandLineOption backup(QStringLiteral("backup"), QString());
     const QCommandLineOption restore(QStringLiteral("restore"), QString(), QStringLiteral("YEDEK"));
+    const QCommandLineOption otherCompany(QStringLiteral("other-company"), QString());
     const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore};
-    parser.addOptions({help, version, backup});
+    parser.addOptions({help, version, backup, otherCompany});
     parser.addOptions(withValue);
 
     const QStringList arguments = QCoreApplication::arguments();
@@ -270,10 +282,14 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder ya da --ini)."));
         if (parser.isSet(restore) && parser.value(restore).trimmed().isEmpty())
             return usageError(QStringLiteral("Geri yüklenecek yedek dosyası boş (--restore)."));
+        if (parser.isSet(otherCompany) && !parser.isSet(restore))
+            return usageError(QStringLiteral("--other-company yalnızca --restore ile kullanılır."));
         return runBackupCommand(parser.value(folder), parser.value(ini),
                                 parser.isSet(company) ? parser.value(company) : QStringLiteral("DEMO"), parser.value(restore),
-                                out, err);
+                                parser.isSet(otherCompany), out, err);
     }
+    if (parser.isSet(otherCompany))
+        return usageError(QStringLiteral("--other-company yalnızca --restore ile kullanılır."));
     if (!parser.isSet(folder))
         return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder)."));
     if (!parser.isSet(user))

@@ -201,7 +201,31 @@ CREATE TABLE SEMA_SURUMU (
   CONSTRAINT CK_SEMA_SURUMU_TEK_SATIR CHECK (ID = 1)
 );
 
-INSERT INTO SEMA_SURUMU (ID, SURUM) VALUES (1, 2);
+INSERT INTO SEMA_SURUMU (ID, SURUM) VALUES (1, 3);
+
+/* ---------------------------------------------------------------- */
+/* What a backup holds                                               */
+/* ---------------------------------------------------------------- */
+
+/*
+  Written by the program just before it backs the ledger up, so that the
+  backup carries it: the company, the moment, and one row per table with
+  its number of records. A restore compares these numbers with the records
+  that arrived, which tells a backup that was cut off or damaged from a
+  whole one. The program compares them with the numbers the backup service
+  reports having written, so the record never claims what the backup does
+  not hold; it is emptied again once the backup has been made (and in a
+  restored ledger once it has been checked), so a copy of the ledger made
+  by any other tool carries no stale numbers. Empty in every other moment;
+  a backup without rows is checked by the restore service's report alone.
+*/
+CREATE TABLE YEDEK_BILGISI (
+  TABLO_ADI       VARCHAR(63) NOT NULL,
+  KAYIT_SAYISI    BIGINT NOT NULL,
+  FIRMA_KODU      VARCHAR(30),
+  YEDEK_ZAMANI    TIMESTAMP,
+  CONSTRAINT PK_YEDEK_BILGISI PRIMARY KEY (TABLO_ADI)
+);
 
 /* ---------------------------------------------------------------- */
 /* Day, month and year of the record date                            */
