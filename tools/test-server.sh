@@ -45,10 +45,12 @@ fi
 # this run's password.
 echo "create or alter user SYSDBA password '$password' using plugin Srp; commit;" \
   | isql-fb -q -user SYSDBA "$security" >/dev/null
-# The server keeps its locks apart from the embedded engine of the test programs.
+# The server keeps its locks apart from the embedded engine of the test programs. Its input is
+# /dev/null, as a service's is: the server's restore, handed a backup that ends early, asks its
+# console for the next volume, and a console that never answers kept the restore waiting.
 mkdir -p /tmp/firebird-server && chown firebird:firebird /tmp/firebird-server
 FIREBIRD_LOCK=/tmp/firebird-server setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird \
-  >/tmp/nurv-test-server.log 2>&1 &
+  </dev/null >/tmp/nurv-test-server.log 2>&1 &
 echo $! > "$pidfile"
 for _ in $(seq 100); do port_open && break; sleep 0.1; done
 port_open || { echo "The Firebird test server did not start (/tmp/nurv-test-server.log)." >&2; exit 1; }

@@ -311,7 +311,7 @@ TEST(LedgerBackup, ABackupCutOffAnywhereIsRefusedAndLeavesNothing)
             const QStringList before = everyFile(db.folder());
             const DataError error = restoreFailure([&] { RestoredLedger::restore(db.folder(), settings, file, Moment); });
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("Yedek geri yüklenemedi: ") + file)) << error.message().toStdString();
-            EXPECT_TRUE(error.message().contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << error.message().toStdString() << " / " << error.details().toStdString();
             EXPECT_FALSE(error.details().isEmpty()) << "the engine's own words";
             EXPECT_EQ(everyFile(db.folder()), before);
         }
@@ -568,7 +568,7 @@ TEST(LedgerBackupOnServer, BackupsGoRoundTheRingOnTheServerAndRestoreThere)
     openFolderToServer(db.folder());
     const QStringList before = everyFile(db.folder());
     const DataError error = restoreFailure([&] { RestoredLedger::restore(settings.folder, settings, host + u':' + cut, Moment.addDays(2)); });
-    EXPECT_TRUE(error.message().contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << error.message().toStdString();
+    EXPECT_TRUE(error.message().contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << error.message().toStdString() << " / " << error.details().toStdString();
     EXPECT_EQ(everyFile(db.folder()), before);
 }
 

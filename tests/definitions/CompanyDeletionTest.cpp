@@ -5,6 +5,7 @@
 // holds, and files outside the database folder are left alone.
 
 #include "CompanyLedgers.h"
+#include "RestoredLedger.h"
 #include "CompanyWindowFixture.h"
 #include "LedgerBackup.h"
 
@@ -130,8 +131,9 @@ TEST_F(CompanyDeletion, TheQuestionCountsTheRecordsAndTheBackupKeepsThem)
     // The backup restores into a ledger with every record.
     DatabaseSettings settings;
     settings.folder = db.folder();
-    const QString restored = CompanyLedgers::restoreBackup(db.folder(), settings, backupOf(Second),
-                                                          QDateTime(QDate(2023, 3, 16), QTime(10, 0, 0)));
+    const QString restored = RestoredLedger::restore(db.folder(), settings, backupOf(Second),
+                                                     QDateTime(QDate(2023, 3, 16), QTime(10, 0, 0)))
+                                 ->adopt();
     EXPECT_EQ(expenseCount(ledgerPath(restored)), 1234);
     EXPECT_EQ(scalar(ledgerPath(restored), QStringLiteral("select count(*) from TBL_TAHSILAT")).toInt(), 7);
 }
