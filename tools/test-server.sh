@@ -46,9 +46,8 @@ fi
 echo "create or alter user SYSDBA password '$password' using plugin Srp; commit;" \
   | isql-fb -q -user SYSDBA "$security" >/dev/null
 # The server keeps its locks apart from the embedded engine of the test programs. Its input is
-# /dev/null, as a service's is: the server's restore, handed a backup that ends early, asks its
-# console for the next volume; with a terminal or socket there the service lost its connection
-# instead of reporting the cut backup.
+# /dev/null, as a service's is (its restore asks its console for a next volume when a backup
+# ends early), never the input of whatever started the tests.
 mkdir -p /tmp/firebird-server && chown firebird:firebird /tmp/firebird-server
 FIREBIRD_LOCK=/tmp/firebird-server setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird \
   </dev/null >/tmp/nurv-test-server.log 2>&1 &

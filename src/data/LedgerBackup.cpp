@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace LedgerBackup {
 namespace {
@@ -121,6 +122,15 @@ void connectCatalogue(Connection &catalogue, const QString &databaseFolder, cons
     BackupRegister::ensureTable(catalogue);
 }
 
+DataError serverBackupFailure(const QString &databaseFolder, const QString &ledger, const DbError &error)
+{
+    return DataError(QStringLiteral("Firmanın veri tabanı sunucuda yedeklenemedi: %1\n"
+                                    "Yedekler sunucudaki \"%2\" klasörüne yazılır; klasör sunucuda bulunmalı ve "
+                                    "Firebird sunucusu oraya yazabilmelidir.")
+                         .arg(ledger, serverSidePath(folder(databaseFolder))),
+                     error.details());
+}
+
 // The server writes the backup straight into its slot (it can rename nothing); the
 // catalogue says the slot is being written until the backup is whole, so a backup cut off
 // is never offered for a restore.
@@ -144,11 +154,7 @@ QString backUpOnServer(const QString &databaseFolder, const DatabaseSettings &se
         } catch (const AppError &) {
             // The slot stays marked as unfinished, which no restore offers.
         }
-        throw DataError(QStringLiteral("Firmanın veri tabanı sunucuda yedeklenemedi: %1\n"
-                                       "Yedekler sunucudaki \"%2\" klasörüne yazılır; klasör sunucuda bulunmalı ve "
-                                       "Firebird sunucusu oraya yazabilmelidir.")
-                            .arg(ledger, serverSidePath(folder(databaseFolder))),
-                        error.details());
+        throw serverBackupFailure(databaseFolder, ledger, error);
     }
     BackupRegister::complete(catalogue, companyCode, slot);
     catalogue.disconnect();
@@ -195,15 +201,13 @@ bool madeOn(const QString &databaseFolder, const QString &companyCode, const QDa
                        [&](const QString &file) { return QFileInfo(file).fileName().startsWith(prefix); });
 }
 
-QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
-               const QString &ledgerBaseName, const QDateTime &now)
-{
-    if (databaseFolder.trimmed().isEmpty())
-        throw DataError(QStringLiteral("Veri tabanı klasörü ayarlarda (Db_Ayar.ini) bulunamadı."));
-    const QMutexLocker oneAtATime(&backupsOfThisProcess());
-    if (DatabaseFiles::isServerPath(databaseFolder))
-        return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now, {});
+namespace {
 
+// A local backup named by nameAt(moment): written under a temporary name and renamed when whole.
+QString backUpLocally(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+                      const QString &ledgerBaseName, const QDateTime &now,
+                      const std::function<QString(const QDateTime &)> &nameAt)
+{
     const QString ledger = DatabaseFiles::ledgerFile(databaseFolder, ledgerBaseName);
     if (!QFileInfo::exists(ledger))
         throw DataError(QStringLiteral("Firmanın veri tabanı dosyası bulunamadı: %1").arg(ledger));
@@ -213,9 +217,9 @@ QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, 
 
     // Two backups in one second (a "Yedekle" right after the login's) get the next second.
     QDateTime moment = now;
-    while (QFileInfo::exists(QDir(backupFolder).filePath(fileName(companyCode, moment))))
+    while (QFileInfo::exists(QDir(backupFolder).filePath(nameAt(moment))))
         moment = moment.addSecs(1);
-    const QString target = QDir(backupFolder).filePath(fileName(companyCode, moment));
+    const QString target = QDir(backupFolder).filePath(nameAt(moment));
     const QString part = target.left(target.size() - Extension.size()) + PartExtension;
     QFile::remove(part);
     try {
@@ -238,6 +242,52 @@ QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, 
     if (!QFile::rename(part, target)) {
         QFile::remove(part);
         throw DataError(QStringLiteral("Yedek dosyası kaydedilemedi: %1").arg(QDir::toNativeSeparators(target)));
+    }
+    return target;
+}
+
+// The name of a backup kept apart from the company's series. A '.' follows the code: no
+// encoded code holds one, so no company's series (its code, '_', the moment) ever counts
+// this file among its own, whatever codes companies are given later.
+QString keptFileName(const QString &companyCode, const QDateTime &at)
+{
+    return encodedCode(companyCode) + QStringLiteral(".silinmeden-once_") + at.toString(MomentFormat) + Extension;
+}
+
+} // namespace
+
+QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+               const QString &ledgerBaseName, const QDateTime &now)
+{
+    if (databaseFolder.trimmed().isEmpty())
+        throw DataError(QStringLiteral("Veri tabanı klasörü ayarlarda (Db_Ayar.ini) bulunamadı."));
+    const QMutexLocker oneAtATime(&backupsOfThisProcess());
+    if (DatabaseFiles::isServerPath(databaseFolder))
+        return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now, {});
+    return backUpLocally(databaseFolder, settings, companyCode, ledgerBaseName, now,
+                         [&](const QDateTime &moment) { return fileName(companyCode, moment); });
+}
+
+QString backUpBeforeDeletion(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+                             const QString &ledgerBaseName, const QDateTime &now)
+{
+    if (databaseFolder.trimmed().isEmpty())
+        throw DataError(QStringLiteral("Veri tabanı klasörü ayarlarda (Db_Ayar.ini) bulunamadı."));
+    const QMutexLocker oneAtATime(&backupsOfThisProcess());
+    if (!DatabaseFiles::isServerPath(databaseFolder))
+        return backUpLocally(databaseFolder, settings, companyCode, ledgerBaseName, now,
+                             [&](const QDateTime &moment) { return keptFileName(companyCode, moment); });
+
+    // On a server the file is written where it is named, outside the ring and the
+    // catalogue's record of it: nothing overwrites it.
+    const QString ledger = DatabaseFiles::ledgerFile(databaseFolder, ledgerBaseName);
+    const QString target = DatabaseFiles::join(folder(databaseFolder), keptFileName(companyCode, now));
+    try {
+        ServiceManager services(DatabaseFiles::splitServerPath(ledger).server, settings.user, settings.password,
+                                settings.hasPassword);
+        backUpWithRecord(services, ledger, serverSidePath(ledger), serverSidePath(target), settings, companyCode, now);
+    } catch (const DbError &error) {
+        throw serverBackupFailure(databaseFolder, ledger, error);
     }
     return target;
 }

@@ -42,6 +42,13 @@ bool madeOn(const QString &databaseFolder, const QString &companyCode, const QDa
 QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
                const QString &ledgerBaseName, const QDateTime &now);
 
+// A backup kept apart from the company's series, for a ledger about to be deleted:
+// named "<code>.silinmeden-once_<moment>.fbk", it is never pruned, never overwritten by a
+// server's ring and never taken for a backup of a later company of the same code. Checked
+// and named on failure as backUp.
+QString backUpBeforeDeletion(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
+                             const QString &ledgerBaseName, const QDateTime &now);
+
 // The day's automatic backup: makes one and removes the oldest beyond those kept, unless
 // the company has a backup of that day (on a server: made, or under way on another
 // workstation). Returns the backup's file, empty when none was due. Throws as backUp.

@@ -345,7 +345,8 @@ void TFrm_Firma_Tanimlari::cxButton3Click()
         if (tellIfLedgerInUse(ledger))
             return;
         try {
-            backup = LedgerBackup::backUp(m_settings.folder, m_settings, code.isEmpty() ? ledger : code, ledger, now());
+            backup = LedgerBackup::backUpBeforeDeletion(m_settings.folder, m_settings, code.isEmpty() ? ledger : code, ledger,
+                                                         now());
         } catch (const AppError &error) {
             Dialogs::error(this,
                            QStringLiteral("Firma silinmedi: silmeden önce veri tabanının yedeği alınamadı.\n%1")

@@ -191,7 +191,7 @@ TEST(LedgerBackup, NamesKeepTheCompanyApartAndReadable)
 
 // Pruning keeps the newest N of the company's backups and never touches another
 // company's (even one whose code begins with this one's), a file the program did not
-// name, or a backup being written.
+// name, a backup being written, or the backup kept from before a deletion.
 TEST(LedgerBackup, PruningKeepsTheNewestOfTheCompanyOnly)
 {
     QTemporaryDir dir;
@@ -205,7 +205,8 @@ TEST(LedgerBackup, PruningKeepsTheNewestOfTheCompanyOnly)
     const QStringList others{QDir(yedek).filePath(LedgerBackup::fileName(QStringLiteral("DEMO_2"), QDateTime(QDate(2026, 10, 1), QTime(8, 0)))),
                              QDir(yedek).filePath(LedgerBackup::fileName(QStringLiteral("DEM"), QDateTime(QDate(2026, 10, 1), QTime(8, 0)))),
                              QDir(yedek).filePath(QStringLiteral("DEMO.fbk")),
-                             QDir(yedek).filePath(QStringLiteral("DEMO_2026-10-01_080000.fbk.yaziliyor"))};
+                             QDir(yedek).filePath(QStringLiteral("DEMO_2026-10-01_080000.fbk.yaziliyor")),
+                             QDir(yedek).filePath(QStringLiteral("DEMO.silinmeden-once_2026-10-01_080000.fbk"))};
     for (const QString &file : others)
         touch(file);
 
@@ -230,6 +231,9 @@ TEST(LedgerBackup, FailedBackupLeavesNothingAndSameSecondGetsTheNextName)
     const QString first = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
     const QString second = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
     EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("DEMO_2026-12-13_091501.fbk"));
+    // The backup taken before a company is deleted stands apart from the series.
+    const QString kept = LedgerBackup::backUpBeforeDeletion(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    EXPECT_EQ(QFileInfo(kept).fileName(), QStringLiteral("DEMO.silinmeden-once_2026-12-13_091500.fbk"));
     EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")), (QStringList{first, second}));
 
     TestDatabase blocked;
@@ -560,15 +564,18 @@ TEST(LedgerBackupOnServer, BackupsGoRoundTheRingOnTheServerAndRestoreThere)
     EXPECT_EQ(contentsOf(DatabaseFiles::ledgerFile(settings.folder, restored), settings),
               contentsOf(DatabaseFiles::ledgerFile(settings.folder, db.ledgerName()), settings));
 
-    // A backup on the server's disk cut short is refused there too (the server's engine
-    // says nothing of it in its report: the restored ledger stays shut down), and the
-    // server keeps nothing of the restore.
+    // A backup on the server's disk cut short is refused there too, and the server keeps
+    // nothing of the restore. What the server's engine does at the early end depends on
+    // the console it was started with (it asks there for a next volume): it says nothing
+    // in its report and leaves the restored ledger shut down, or its service drops the
+    // connection; the words differ, the refusal does not.
     const QString cut = QDir(db.folder()).filePath(QStringLiteral("Yedek/kesik.fbk"));
     writeCut(DatabaseFiles::splitServerPath(slot(1)).path, cut, QFileInfo(DatabaseFiles::splitServerPath(slot(1)).path).size() / 2);
     openFolderToServer(db.folder());
     const QStringList before = everyFile(db.folder());
     const DataError error = restoreFailure([&] { RestoredLedger::restore(settings.folder, settings, host + u':' + cut, Moment.addDays(2)); });
-    EXPECT_TRUE(error.message().contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << error.message().toStdString() << " / " << error.details().toStdString();
+    EXPECT_TRUE(error.message().startsWith(QStringLiteral("Yedek geri yüklenemedi: %1").arg(host + u':' + cut)))
+        << error.message().toStdString() << " / " << error.details().toStdString();
     EXPECT_EQ(everyFile(db.folder()), before);
 }
 

@@ -9,6 +9,7 @@
 #include "CompanyWindowFixture.h"
 #include "LedgerBackup.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 namespace {
@@ -46,10 +47,12 @@ protected:
             .arg(code, expenses, collections);
     }
 
-    // The backup the deletion of a company takes, at the window's fixed moment.
+    // The backup the deletion of a company takes, at the window's fixed moment: kept apart
+    // from the company's series of backups.
     QString backupOf(const QString &code) const
     {
-        return QDir(LedgerBackup::folder(db.folder())).filePath(LedgerBackup::fileName(code, fixedMoment()));
+        return QDir(LedgerBackup::folder(db.folder()))
+            .filePath(QStringLiteral("%1.silinmeden-once_%2.fbk").arg(code, fixedMoment().toString(QStringLiteral("yyyy-MM-dd_HHmmss"))));
     }
 
     void expectDeletedWithBackup(const Dialogs::Message &message, const QString &code)
@@ -114,7 +117,7 @@ TEST_F(CompanyDeletion, TheQuestionCountsTheRecordsAndTheBackupKeepsThem)
         deleteCompany(w, Second, Dialogs::No);
         ASSERT_EQ(dialogs.shown().size(), 1);
         expectQuestion(dialogs.last(), questionWithRecords(Second, QStringLiteral("1.234"), QStringLiteral("7")));
-        EXPECT_TRUE(LedgerBackup::backups(db.folder(), Second).isEmpty()) << "no backup for a company that stays";
+        EXPECT_FALSE(QFileInfo::exists(backupOf(Second))) << "no backup for a company that stays";
         EXPECT_TRUE(ledgerExists(SecondLedger));
 
         dialogs.clear();
@@ -123,7 +126,9 @@ TEST_F(CompanyDeletion, TheQuestionCountsTheRecordsAndTheBackupKeepsThem)
         expectQuestion(dialogs.shown().at(0), questionWithRecords(Second, QStringLiteral("1.234"), QStringLiteral("7")));
         expectDeletedWithBackup(dialogs.last(), Second);
         EXPECT_FALSE(ledgerExists(SecondLedger));
-        EXPECT_EQ(LedgerBackup::backups(db.folder(), Second), QStringList{backupOf(Second)});
+        EXPECT_TRUE(QFileInfo::exists(backupOf(Second)));
+        EXPECT_TRUE(LedgerBackup::backups(db.folder(), Second).isEmpty())
+            << "never counted, nor pruned, among the backups of a later company of that code";
         dialogs.clear();
     });
     EXPECT_EQ(companiesCommitted(), demo());
@@ -211,8 +216,7 @@ TEST_F(CompanyDeletion, OnlyAnAdministratorDeletesWhereTheCatalogueNamesOne)
         EXPECT_EQ(ledgerExists(SecondLedger), !c.deletes);
         EXPECT_EQ(companiesCommitted(),
                   c.deletes ? demo() : QStringLiteral("%1,%2:%3").arg(demo(), Second, SecondLedger));
-        for (const QString &file : LedgerBackup::backups(db.folder(), Second))
-            QFile::remove(file);
+        QFile::remove(backupOf(Second));
     }
 }
 
@@ -227,7 +231,7 @@ TEST_F(CompanyDeletion, NoChangesNothing)
     });
     EXPECT_EQ(companiesCommitted(), QStringLiteral("%1,%2:%3").arg(demo(), Second, SecondLedger));
     EXPECT_TRUE(ledgerExists(SecondLedger));
-    EXPECT_TRUE(LedgerBackup::backups(db.folder(), Second).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(backupOf(Second)));
 }
 
 TEST_F(CompanyDeletion, TheOpenCompanyCannotBeDeleted)
@@ -274,7 +278,7 @@ TEST_F(CompanyDeletion, ACompanyWhoseLedgerAnotherProgramHoldsIsNotDeleted)
     EXPECT_EQ(companiesCommitted(), QStringLiteral("%1,%2:%3").arg(demo(), Second, SecondLedger));
     EXPECT_TRUE(ledgerExists(SecondLedger));
 
-    EXPECT_TRUE(LedgerBackup::backups(db.folder(), Second).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(backupOf(Second)));
 
     // Once the other program has let go, the company goes.
     inWindow([&](TFrm_Firma_Tanimlari &w) {
@@ -325,7 +329,7 @@ TEST_F(CompanyDeletion, ALedgerTwoCompaniesShareGoesWithTheLastOfThem)
         ASSERT_EQ(dialogs.shown().size(), 1);
         expectQuestion(dialogs.last());
         EXPECT_TRUE(ledgerExists(SecondLedger)) << "the other company still keeps its records there";
-        EXPECT_TRUE(LedgerBackup::backups(db.folder(), Second).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(backupOf(Second)));
         deleteCompany(w, QStringLiteral("ÜÇÜNCÜ"));
         EXPECT_FALSE(ledgerExists(SecondLedger));
         ASSERT_EQ(dialogs.shown().size(), 3);

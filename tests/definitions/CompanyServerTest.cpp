@@ -8,6 +8,9 @@
 #include "LedgerBackup.h"
 #include "Query.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString Ledger = QStringLiteral("2023_09_05_07");
@@ -117,7 +120,7 @@ TEST_F(CompanyOnServer, AddMakesTheLedgerOnTheServerAndDeleteDropsIt)
 
     QDir().mkpath(LedgerBackup::folder(db.folder()));
     openFolderToServer(db.folder());
-    const QString backup = host + u':' + QDir(db.folder()).filePath(QStringLiteral("Yedek/SUNUCU_yedek_001.fbk"));
+    QString deletedMessage;
     inWindow([&](TFrm_Firma_Tanimlari &w) {
         ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("DEMO")));
         w.cxButton3->click();
@@ -128,13 +131,19 @@ TEST_F(CompanyOnServer, AddMakesTheLedgerOnTheServerAndDeleteDropsIt)
         dialogs.answer(Dialogs::Yes);
         w.cxButton3->click();
         ASSERT_EQ(dialogs.shown().size(), 3) << dialogs.last().text.toStdString() << dialogs.last().details.toStdString();
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("Firma silindi.\nVeri tabanının silmeden önce alınan yedeği: %1").arg(backup));
+        deletedMessage = dialogs.last().text;
         dialogs.clear();
     });
     EXPECT_EQ(companiesOnServer(), demo);
     EXPECT_FALSE(ledgerExists(Ledger)) << "dropped by the server";
-    EXPECT_GT(QFileInfo(QDir(db.folder()).filePath(QStringLiteral("Yedek/SUNUCU_yedek_001.fbk"))).size(), 0)
-        << "the backup the server wrote before it dropped the ledger";
+    // Written by the server outside the ring of the company's daily backups, which a later
+    // company of that code would go round.
+    const QFileInfoList written = QDir(LedgerBackup::folder(db.folder())).entryInfoList({QStringLiteral("*.fbk")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written.first().fileName().startsWith(QStringLiteral("SUNUCU.silinmeden-once_"))) << written.first().fileName().toStdString();
+    EXPECT_GT(written.first().size(), 0) << "the backup the server wrote before it dropped the ledger";
+    EXPECT_EQ(deletedMessage, QStringLiteral("Firma silindi.\nVeri tabanının silmeden önce alınan yedeği: %1:%2")
+                                  .arg(host, written.first().filePath()));
 }
 
 TEST_F(CompanyOnServer, NoTemplateOnTheServerSavesNothing)
