@@ -56,6 +56,11 @@ protected:
             window.activateWindow();
             QApplication::setActiveWindow(&window);
             step(static_cast<TFrm_Taksit_Giris &>(window));
+            // A step stopped by a failed assertion must not leave the test waiting on the window.
+            if (window.isVisible()) {
+                ADD_FAILURE() << "the step left the window open";
+                window.close();
+            }
         });
         openInstalmentEntry(kind);
         EXPECT_EQ(script.pendingSteps(), 0);
