@@ -74,20 +74,24 @@ TEST_P(CardSaveCancel, SaveRereadsAnOpenListAndLeavesAClosedOneClosed)
     EXPECT_FALSE(list.isActive());
 }
 
-TEST_P(CardSaveCancel, CopyTakesEveryColumnButTheKeyAndCancelLeavesNoCopy)
+// The copied record is an instalment of group 7: the copy is a record of its own, outside
+// the group, so that deleting the plan later does not take it.
+TEST_P(CardSaveCancel, CopyTakesEveryColumnButTheKeyAndTheGroupAndCancelLeavesNoCopy)
 {
     addRecords();
     CardPreparation::copyRecord(kind().kind, 1);
     EXPECT_EQ(cardDataSet(kind().kind).state(), RecordSet::State::Edit);
+    EXPECT_TRUE(cardDataSet(kind().kind).field(QStringLiteral("TAKSIT_ID")).isNull()) << "the card shows no group";
     runCard(kind(), [](RecordCard &card) { card.cxButton8->click(); });
     EXPECT_EQ(outsideCount(kind().table, QStringLiteral("ID >= 10")), 0);
 
     CardPreparation::copyRecord(kind().kind, 1);
     runCard(kind(), [](RecordCard &card) { card.bt_kaydet->click(); });
     const QString same = QStringLiteral(
-        "ID <> 1 and TARIH = '05.03.2026' and PARA_BIRIMI = 'USD' and %1 = 1500.25 and TAKSIT_ID = 7 "
+        "ID <> 1 and TARIH = '05.03.2026' and PARA_BIRIMI = 'USD' and %1 = 1500.25 and TAKSIT_ID is null "
         "and ODEME_TARIHI = '10.03.2026' and ODENDI = 1").arg(kind().amountColumn);
     EXPECT_EQ(outsideCount(kind().table, same), 1);
+    EXPECT_EQ(outsideCount(kind().table, QStringLiteral("TAKSIT_ID = 7")), 1) << "the group is as it was";
 }
 
 TEST_P(CardSaveCancel, EditShowsTheRecordAndSavesWhatWasTyped)
