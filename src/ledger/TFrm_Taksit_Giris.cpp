@@ -129,12 +129,13 @@ TFrm_Taksit_Giris::TFrm_Taksit_Giris(QWidget *parent)
         GridSummary{.column = 1, .kind = GridSummary::Kind::Sum, .pattern = AmountPattern,
                     .alignment = Qt::AlignRight | Qt::AlignVCenter},
     });
-    previewGrid->setReadOnly(false);
+    // The preview shows the plan and takes no input: "Kaydet" computes the plan again from
+    // the input, so a cell typed over would show what is not saved.
+    previewGrid->setReadOnly(true);
     previewGrid->setSortingEnabled(false);
     previewGrid->setIncrementalSearch(false);
     previewGrid->setAlternatingRowColor(AlternateRowColor);
     previewGrid->setColumnsFillWidth(true);
-    previewGrid->setEnterMovesToNextCell(true);
     previewGrid->setRowSource(m_preview);
 
     cxButton3 = makeBarButton(QStringLiteral("&Taksitlendir"), "cxButton3", this, 90);
@@ -319,9 +320,8 @@ void TFrm_Taksit_Giris::cxButton3Click()
     schedule(false, result);
 }
 
-// "Kaydet": the plan is computed again from the input (never taken from the preview,
-// whose cells may have been typed over or may stem from other input) and written whole,
-// in one transaction, under one group number.
+// "Kaydet": the plan is computed again from the input (never taken from the preview, which
+// may stem from other input) and written whole, in one transaction, under one group number.
 void TFrm_Taksit_Giris::cxButton1Click()
 {
     const std::optional<LedgerKind> target = kind();

@@ -15,7 +15,9 @@
 #include "WindowOpener.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <functional>
 
@@ -349,18 +351,57 @@ TEST_F(InstalmentEntry, KaydetRefusesAMissingInputWithItsWarning)
     EXPECT_EQ(expenses(), 0);
 }
 
+// The preview shows the plan and takes no input: what "Kaydet" writes is computed from the
+// input, so a cell typed over would show a plan that is not the one saved. Keys, a
+// double-click and F2 on a cell open no editor; the cells and their sum stay as computed.
+TEST_F(InstalmentEntry, ThePreviewCannotBeTypedOver)
+{
+    runEntry(LedgerKind::Expense, [&](TFrm_Taksit_Giris &window) {
+        enter(window, QStringLiteral("TUTAR"), QStringLiteral("1200"));
+        enter(window, QStringLiteral("TAKSIT_ADET"), QStringLiteral("12"));
+        window.cxButton3->click();
+        DataGrid *preview = window.previewGrid;
+        ASSERT_EQ(preview->rowCount(), 12);
+        const QList<InstalmentSchedule::Instalment> computed = window.preview().rows();
+        EXPECT_TRUE(preview->isReadOnly());
+
+        QTableView *view = preview->bandView(GridBand::Middle);
+        for (const QString &column : {QStringLiteral("TAKSIT_TUTARI"), QStringLiteral("VADE_TARIHI")}) {
+            SCOPED_TRACE(column.toStdString());
+            preview->focusCell(column);
+            for (const QChar c : QStringLiteral("555"))
+                QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            EXPECT_EQ(view->viewport()->findChild<QLineEdit *>(), nullptr) << "typing opened an editor";
+            QTest::keyClick(view, Qt::Key_F2);
+            EXPECT_EQ(view->viewport()->findChild<QLineEdit *>(), nullptr) << "F2 opened an editor";
+            const QRect cell = view->visualRect(view->currentIndex());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+            EXPECT_EQ(view->viewport()->findChild<QLineEdit *>(), nullptr) << "a double-click opened an editor";
+            QTest::keyClick(view, Qt::Key_Return);
+            EXPECT_TRUE(window.isVisible()) << "Enter in the preview saved nothing";
+        }
+        // Nor does a value set from elsewhere change the rows.
+        window.preview().setValue(1, QStringLiteral("555"));
+        window.preview().post();
+        EXPECT_FALSE(window.preview().isEditing());
+        EXPECT_EQ(window.preview().rows(), computed);
+        for (int row = 0; row < 12; ++row)
+            EXPECT_EQ(preview->displayText(row, 1), QStringLiteral("100,00 ")) << row;
+        EXPECT_EQ(preview->footerText(1), QStringLiteral("1.200,00 "));
+
+        window.cxButton1->click();
+    });
+    EXPECT_EQ(expenses(QStringLiteral("HARCAMA = 100")), 12);
+}
+
 // The preview of an earlier run is never what is saved: "Kaydet" computes again from the
-// input as it stands, and cells typed over in the preview are not written.
+// input as it stands.
 TEST_F(InstalmentEntry, KaydetWritesWhatTheInputGivesNotWhatThePreviewShows)
 {
     runEntry(LedgerKind::Expense, [&](TFrm_Taksit_Giris &window) {
         enterDecemberPlan(window);
         window.cxButton3->click();
         ASSERT_EQ(window.previewGrid->rowCount(), 3);
-        window.preview().moveTo(0);
-        window.preview().setValue(1, QStringLiteral("999,99"));
-        window.preview().post();
-        EXPECT_EQ(window.previewGrid->displayText(0, 1), QStringLiteral("999,99 "));
 
         enter(window, QStringLiteral("TUTAR"), QStringLiteral("50"));
         enter(window, QStringLiteral("TAKSIT_ADET"), QStringLiteral("2"));
