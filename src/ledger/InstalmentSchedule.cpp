@@ -54,11 +54,23 @@ Result compute(const Input &input)
         return {Stop::NoFirstDueDate, {}};
     if (input.count > MaxCount)
         return {Stop::TooManyInstalments, {}};
-    if (!inRange(input.firstDue.toJulianDay()))
-        return {Stop::DateOutOfRange, {}};
+    // A day or an interval that cannot be meant is refused rather than taken as something
+    // else (day 40 as each month's last day, interval 0 as every instalment on one day).
+    if (input.dayOfMonth > 31)
+        return {Stop::DayOfMonthAbove31, {}};
+    if (input.dayOfMonth == 0 && input.interval < 1)
+        return {Stop::IntervalBelowOne, {}};
 
     const Money amount = instalmentAmount(input.total, input.count);
     const Money last = input.total - amount * (input.count - 1);
+    const auto belowCent = [&input](Money instalment) {
+        constexpr Money cent = Money::fromRaw(Money::Scale / 100);
+        return input.total.isNegative() ? instalment > -cent : instalment < cent;
+    };
+    if (belowCent(amount) || belowCent(last))
+        return {Stop::InstalmentBelowCent, {}};
+    if (!inRange(input.firstDue.toJulianDay()))
+        return {Stop::DateOutOfRange, {}};
 
     Result result;
     result.rows.reserve(static_cast<qsizetype>(input.count));
