@@ -1,5 +1,7 @@
 #include "InstalmentSchedule.h"
 
+#include "AmountLimit.h"
+
 #include <algorithm>
 
 namespace InstalmentSchedule {
@@ -50,6 +52,10 @@ Result compute(const Input &input)
         return {Stop::CountBelowOne, {}};
     if (input.total.isZero())
         return {Stop::ZeroAmount, {}};
+    // The plan's records add up to the total, so the total is bounded as one record's
+    // amount is: whatever the reports add must still fit.
+    if (!AmountLimit::allows(input.total))
+        return {Stop::AmountTooLarge, {}};
     if (input.firstDue.isNull() || !input.firstDue.isValid())
         return {Stop::NoFirstDueDate, {}};
     if (input.count > MaxCount)

@@ -33,6 +33,7 @@ enum class Stop {
     None,
     CountBelowOne,      // count < 1
     ZeroAmount,         // total == 0
+    AmountTooLarge,     // the total is beyond the largest amount a record may carry
     NoFirstDueDate,     // firstDue is null
     TooManyInstalments, // count > MaxCount
     DateOutOfRange,     // a due date would fall outside what a ledger date can hold
@@ -55,7 +56,7 @@ struct Result
     QList<Instalment> rows;
 };
 
-// The checks run in this order: count, amount, first due date, size, the rule of the due
+// The checks run in this order: count, amount (not zero, within AmountLimit), first due date, size, the rule of the due
 // dates, the instalments' size, dates. Each instalment is total / count rounded to the
 // cent, halves to the even cent; the last one also takes what that rounding left over, so
 // the rows add up to the total exactly. A plan whose last instalment that leaves below a

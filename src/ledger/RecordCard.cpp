@@ -1,5 +1,6 @@
 #include "RecordCard.h"
 
+#include "AmountLimit.h"
 #include "ButtonBar.h"
 #include "CheckEditor.h"
 #include "CurrencyEditor.h"
@@ -255,6 +256,7 @@ QString RecordCard::amountColumn() const
 // A record without a date falls outside every listed period and every report, and one
 // without an amount adds nothing while its card showed 0,00. A zero amount is taken as
 // none: the card shows an empty amount as 0,00 too, so the user cannot tell them apart.
+// An amount beyond AmountLimit could make the reports' sums overflow.
 // Every record the card writes passes here: the card's "Yeni" writes the shown one, and
 // "Kaydet" the last.
 bool RecordCard::recordIsComplete()
@@ -270,6 +272,10 @@ bool RecordCard::recordIsComplete()
     const Field value = record.field(amount);
     if (value.isNull() || value.asMoney().isZero()) {
         refuse(QStringLiteral("Tutar giriniz."), amount);
+        return false;
+    }
+    if (!AmountLimit::allows(value.asMoney())) {
+        refuse(AmountLimit::refusal(), amount);
         return false;
     }
     return true;

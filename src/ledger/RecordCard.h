@@ -77,8 +77,8 @@ private:
     BoundEditor *makeEditor(const CardField &field);
     void buildLayout();
     void cancelRecords();
-    // Whether the shown record may be written: it has a date and an amount. If not, says
-    // what is missing and puts the focus on that field.
+    // Whether the shown record may be written: it has a date and an amount, and the amount
+    // is within AmountLimit. If not, says what is wrong and puts the focus on that field.
     bool recordIsComplete();
     void refuse(const QString &text, const QString &column);
     // Puts the focus into the field's editor with its text selected, so that typing

@@ -1,5 +1,6 @@
 #include "TFrm_Taksit_Giris.h"
 
+#include "AmountLimit.h"
 #include "ButtonBar.h"
 #include "CurrencyEditor.h"
 #include "DataError.h"
@@ -305,6 +306,9 @@ bool TFrm_Taksit_Giris::schedule(InstalmentSchedule::Result &result)
         break;
     case Stop::ZeroAmount:
         warn(QStringLiteral("İşlem tutarını giriniz."), QStringLiteral("TUTAR"));
+        break;
+    case Stop::AmountTooLarge:
+        warn(AmountLimit::refusal(), QStringLiteral("TUTAR"));
         break;
     case Stop::NoFirstDueDate:
         warn(QStringLiteral("İlk taksit tarihini giriniz."), QStringLiteral("ILK_TAKSIT"));

@@ -2,6 +2,7 @@
 // "Kaydet" writes (read back through a connection of its own), its refusals, and a save
 // that fails half-way.
 
+#include "AmountLimit.h"
 #include "BoundEditor.h"
 #include "DataGrid.h"
 #include "DataSet.h"
@@ -334,6 +335,9 @@ TEST_F(InstalmentEntry, AnUnusableInputIsRefusedWithItsWarning)
         {{{"TAKSIT_ADET", "-3"}}, QStringLiteral("Taksit adedi giriniz."), "TAKSIT_ADET"},
         {{{"TUTAR", "0"}}, QStringLiteral("İşlem tutarını giriniz."), "TUTAR"},
         {{{"TUTAR", nullptr}}, QStringLiteral("İşlem tutarını giriniz."), "TUTAR"},
+        {{{"TUTAR", "1.000.000.000"}}, AmountLimit::refusal(), "TUTAR"},
+        {{{"TUTAR", "-1.000.000.000"}}, AmountLimit::refusal(), "TUTAR"},
+        {{{"TUTAR", "922.337.203.685.477,58"}}, AmountLimit::refusal(), "TUTAR"},
         {{{"ILK_TAKSIT", nullptr}}, QStringLiteral("İlk taksit tarihini giriniz."), "ILK_TAKSIT"},
         {{{"TAKSIT_ADET", "10000"}}, QStringLiteral("Taksit adedi en çok 9.999 olabilir."), "TAKSIT_ADET"},
         {{{"HER_AYIN", "32"}}, QStringLiteral("Her ayın günü en fazla 31 olabilir."), "HER_AYIN"},
@@ -384,6 +388,22 @@ TEST_F(InstalmentEntry, AnUnusableInputIsRefusedWithItsWarning)
         window.cxButton2->click();
     });
     EXPECT_EQ(expenses(), 0);
+}
+
+// The largest amount a record may carry, split into instalments, and the smallest plan
+// that still gives every instalment a cent, are written.
+TEST_F(InstalmentEntry, TheLargestAmountAndACentAnInstalmentAreSaved)
+{
+    for (const auto &[total, count] : {std::pair{"999.999.999,99", "3"}, std::pair{"3,60", "360"}}) {
+        runEntry(LedgerKind::Expense, [&](TFrm_Taksit_Giris &window) {
+            enter(window, QStringLiteral("TUTAR"), QLatin1String(total));
+            enter(window, QStringLiteral("TAKSIT_ADET"), QLatin1String(count));
+            window.cxButton1->click();
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+        });
+    }
+    EXPECT_EQ(expenses(QStringLiteral("HARCAMA = 333333333.33")), 3);
+    EXPECT_EQ(expenses(QStringLiteral("HARCAMA = 0.01")), 360);
 }
 
 // The preview shows the plan and takes no input: what "Kaydet" writes is computed from the

@@ -1,6 +1,7 @@
 // The schedule of an instalment plan: how the total is split to the cent and on which
 // days the instalments fall, as plain data.
 
+#include "AmountLimit.h"
 #include "InstalmentSchedule.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,15 @@ const ScheduleCase Cases[] = {
      {{d(2026, 1, 1), 1}, {d(2026, 1, 31), 1}, {d(2026, 3, 2), 1}}},
     {"ANegativeCentEach", {cents(-2), 2, d(2026, 1, 1), 0, 30}, Stop::None,
      {{d(2026, 1, 1), -1}, {d(2026, 1, 31), -1}}},
+    // The whole amount is bounded as a record's amount is.
+    {"TheLargestAmount", {AmountLimit::largest, 1, d(2026, 1, 1), 0, 30}, Stop::None,
+     {{d(2026, 1, 1), AmountLimit::largest.raw() / 100}}},
+    {"ACentMoreThanTheLargestAmountIsRefused", {AmountLimit::largest + cents(1), 1, d(2026, 1, 1), 0, 30},
+     Stop::AmountTooLarge, {}},
+    {"ANegativeAmountBeyondTheLargestIsRefused", {-(AmountLimit::largest + cents(1)), 3, d(2026, 1, 1), 0, 30},
+     Stop::AmountTooLarge, {}},
+    {"TheLargestMoneyIsRefused", {Money::fromRaw(std::numeric_limits<qint64>::max()), 2, d(2026, 1, 1), 0, 30},
+     Stop::AmountTooLarge, {}},
     {"CountZeroStops", {cents(10000), 0, d(2026, 1, 1), 0, 30}, Stop::CountBelowOne, {}},
     {"NegativeCountStops", {cents(10000), -2, d(2026, 1, 1), 0, 30}, Stop::CountBelowOne, {}},
     {"CountIsCheckedBeforeTheAmount", {cents(0), 0, d(2026, 1, 1), 0, 30}, Stop::CountBelowOne, {}},
@@ -128,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Plans, ScheduleTable, ::testing::ValuesIn(Cases),
 // such a plan.
 TEST(InstalmentScheduleSums, RowsAddUpToTheTotalAndOnlyTheLastDiffers)
 {
-    const qint64 totals[] = {1, 99, 10000, 33333, 100001, -77777, 123456789, 99999999999};
+    const qint64 totals[] = {1, 99, 10000, 33333, 100001, -77777, 123456789, 99999999999, -99999999999};
     const qint64 counts[] = {1, 2, 3, 7, 12, 36, 360, 9999};
     int refused = 0;
     for (qint64 total : totals) {

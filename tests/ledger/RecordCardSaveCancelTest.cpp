@@ -3,6 +3,7 @@
 
 #include "CardTestSupport.h"
 
+#include "AmountLimit.h"
 #include "CurrencyEditor.h"
 #include "DataError.h"
 #include "DataSet.h"
@@ -185,6 +186,45 @@ TEST_P(CardSaveCancel, ARecordWithoutDateOrAmountIsRefused)
     }
     ledger.Transaction.commitRetaining();
     EXPECT_EQ(rows(), 0);
+}
+
+// The reports add up whole ledgers: an amount beyond the largest a record may carry is
+// refused by "Kaydet" and the card's "Yeni" with the focus on it, in either direction;
+// the largest itself is saved.
+TEST_P(CardSaveCancel, AnAmountBeyondTheLargestIsRefused)
+{
+    for (const char *typed : {"1.000.000.000", "-1.000.000.000", "999.999.999.999,99", "922.337.203.685.477,58"}) {
+        for (const bool yeni : {false, true}) {
+            SCOPED_TRACE(std::string(typed) + (yeni ? " / Yeni" : " / Kaydet"));
+            CardPreparation::newRecord(kind().kind);
+            dialogs.clear();
+            runCard(kind(), [&](RecordCard &card) {
+                type(card, kind().amountColumn, QString::fromUtf8(typed));
+                card.editorOf(QStringLiteral("ACIKLAMA"))->setFocus();
+                QTest::mouseClick(yeni ? card.bt_yeni : card.bt_kaydet, Qt::LeftButton);
+                ASSERT_EQ(dialogs.shown().size(), 1);
+                EXPECT_EQ(dialogs.last().text, AmountLimit::refusal());
+                EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::None);
+                EXPECT_EQ(QApplication::focusWidget(), card.editorOf(kind().amountColumn));
+                EXPECT_TRUE(card.isVisible());
+                EXPECT_EQ(card.card().recordCount(), 1) << "no further record was started";
+                card.cxButton8->click();
+            });
+        }
+    }
+    ledger.Transaction.commitRetaining();
+    EXPECT_EQ(rows(), 0);
+
+    dialogs.clear();
+    for (const char *typed : {"999.999.999,99", "-999.999.999,99"}) {
+        CardPreparation::newRecord(kind().kind);
+        runCard(kind(), [&](RecordCard &card) {
+            type(card, kind().amountColumn, QString::fromUtf8(typed));
+            card.bt_kaydet->click();
+        });
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+    EXPECT_EQ(outsideCount(kind().table, QStringLiteral("abs(%1) = 999999999.99").arg(kind().amountColumn)), 2);
 }
 
 // The card's own "Yeni" starts a record with nothing in it: it is refused until it has a
