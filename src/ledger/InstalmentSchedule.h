@@ -56,12 +56,12 @@ struct Result
     QList<Instalment> rows;
 };
 
-// The checks run in this order: count, amount (not zero, within AmountLimit), first due date, size, the rule of the due
-// dates, the instalments' size, dates. Each instalment is total / count rounded to the
-// cent, halves to the even cent; the last one also takes what that rounding left over, so
-// the rows add up to the total exactly. A plan whose last instalment that leaves below a
-// cent (or against the total: nine of 0,02 leave -0,02 of 0,16) is refused, as is one
-// whose instalments round to nothing.
+// The checks run in this order: count, amount (not zero, within AmountLimit), first due
+// date, size, the rule of the due dates, the instalments' size, dates. Each instalment is
+// total / count rounded to the cent, halves to the even cent; the last one also takes
+// what that rounding left over, so the rows add up to the total exactly. Every
+// instalment, the last one too, must be at least a cent in the direction of the total:
+// 0,01 in two would give 0,00, and 0,16 in ten nine of 0,02 and a last one of -0,02.
 // The instalment entry and everything else that saves a plan take their checks from here.
 Result compute(const Input &input);
 
