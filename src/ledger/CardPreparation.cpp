@@ -76,10 +76,13 @@ void CardPreparation::cloneCurrent(DataSet &card)
     for (int column = 0; column < card.fieldCount(); ++column)
         values.push_back(card.value(column));
     card.insert();
-    // Everything but the key, the first column: the group number, the paid flag, the dates
-    // and the amount go over as they are.
+    // Everything but the key, the first column: the paid flag, the dates and the amount go
+    // over as they are.
     for (int column = 1; column < card.fieldCount(); ++column)
         card.setValue(column, values[static_cast<size_t>(column)]);
+    // A copy is a record of its own, not one more instalment of the original's plan: in the
+    // group it would be deleted with the plan, though the user made it to keep.
+    card.field(QStringLiteral("TAKSIT_ID")).clear();
     card.post();
     card.edit();
 }

@@ -12,13 +12,14 @@ namespace CardPreparation {
 
 // "Yeni": a new record dated today in TL, posted at once.
 void newRecord(LedgerKind kind);
-// "Kopyala": a copy of the record with the key, under a new key, posted and put into edit.
+// "Kopyala": a copy of the record with the key, under a new key and outside any instalment
+// group, posted and put into edit.
 void copyRecord(LedgerKind kind, const QVariant &id);
 // "Düzenle": the record with the key.
 void editRecord(LedgerKind kind, const QVariant &id);
 
-// The copy itself: a new record (new key) with every other column of the card dataset's
-// current record, posted and put into edit.
+// The copy itself: a new record (new key, no group number) with every other column of the
+// card dataset's current record, posted and put into edit.
 void cloneCurrent(DataSet &card);
 
 } // namespace CardPreparation

@@ -1,5 +1,7 @@
 #include "InstalmentSchedule.h"
 
+#include "AmountLimit.h"
+
 #include <algorithm>
 
 namespace InstalmentSchedule {
@@ -50,15 +52,31 @@ Result compute(const Input &input)
         return {Stop::CountBelowOne, {}};
     if (input.total.isZero())
         return {Stop::ZeroAmount, {}};
+    // The plan's records add up to the total, so the total is bounded as one record's
+    // amount is: whatever the reports add must still fit.
+    if (!AmountLimit::allows(input.total))
+        return {Stop::AmountTooLarge, {}};
     if (input.firstDue.isNull() || !input.firstDue.isValid())
         return {Stop::NoFirstDueDate, {}};
     if (input.count > MaxCount)
         return {Stop::TooManyInstalments, {}};
-    if (!inRange(input.firstDue.toJulianDay()))
-        return {Stop::DateOutOfRange, {}};
+    // A day or an interval that cannot be meant is refused rather than taken as something
+    // else (day 40 as each month's last day, interval 0 as every instalment on one day).
+    if (input.dayOfMonth > 31)
+        return {Stop::DayOfMonthAbove31, {}};
+    if (input.dayOfMonth == 0 && input.interval < 1)
+        return {Stop::IntervalBelowOne, {}};
 
     const Money amount = instalmentAmount(input.total, input.count);
     const Money last = input.total - amount * (input.count - 1);
+    const auto belowCent = [&input](Money instalment) {
+        constexpr Money cent = Money::fromRaw(Money::Scale / 100);
+        return input.total.isNegative() ? instalment > -cent : instalment < cent;
+    };
+    if (belowCent(amount) || belowCent(last))
+        return {Stop::InstalmentBelowCent, {}};
+    if (!inRange(input.firstDue.toJulianDay()))
+        return {Stop::DateOutOfRange, {}};
 
     Result result;
     result.rows.reserve(static_cast<qsizetype>(input.count));

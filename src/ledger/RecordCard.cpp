@@ -1,12 +1,15 @@
 #include "RecordCard.h"
 
+#include "AmountLimit.h"
 #include "ButtonBar.h"
 #include "CheckEditor.h"
 #include "CurrencyEditor.h"
 #include "DataSet.h"
 #include "DateEditor.h"
+#include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "LookupComboEditor.h"
+#include "Money.h"
 #include "Pictures.h"
 #include "RightsCheck.h"
 #include "TFrm_DataModule.h"
@@ -17,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -210,25 +214,28 @@ void RecordCard::lookupButtonClick(const CardField &field)
     field.openEditor();
 }
 
-// "Yeni": the shown record is written (not committed) and a further new, empty record is
-// started and posted at once.
+// "Yeni": the shown record is written (not committed), once it is complete, and a further
+// new, empty record is started and posted at once.
 void RecordCard::bt_yeniClick()
 {
     if (!RightsCheck::allowed(this, RightsCheck::Add))
         return;
-    if (!BoundEditor::commitAll(this))
+    if (!BoundEditor::commitAll(this) || !recordIsComplete())
         return;
     editorOf(m_description.tabOrder.constFirst())->setFocus();
     card().refreshCurrent();
     card().insert();
     card().post();
+    // The emptied date shows its bare mask with the cursor at its end, where typing goes
+    // nowhere: select it, so that the new record's date can be typed straight away.
+    focusField(m_description.tabOrder.constFirst());
 }
 
-// "Kaydet": everything posted in the cards' transaction since its last commit becomes
-// permanent, the list shows it, and the window closes.
+// "Kaydet": once the shown record is complete, everything posted in the cards' transaction
+// since its last commit becomes permanent, the list shows it, and the window closes.
 void RecordCard::bt_kaydetClick()
 {
-    if (!BoundEditor::commitAll(this))
+    if (!BoundEditor::commitAll(this) || !recordIsComplete())
         return;
     card().post();
     card().transaction().commitRetaining();
@@ -236,6 +243,56 @@ void RecordCard::bt_kaydetClick()
     if (list.isActive())
         list.fullRefresh();
     closeWindow();
+}
+
+QString RecordCard::amountColumn() const
+{
+    for (const CardField &field : m_description.fields)
+        if (field.editor == CardField::Editor::Amount)
+            return field.column;
+    return {};
+}
+
+// A record without a date falls outside every listed period and every report, and one
+// without an amount adds nothing while its card showed 0,00. A zero amount is taken as
+// none: the card shows an empty amount as 0,00 too, so the user cannot tell them apart.
+// An amount beyond AmountLimit could make the reports' sums overflow.
+// Every record the card writes passes here: the card's "Yeni" writes the shown one, and
+// "Kaydet" the last.
+bool RecordCard::recordIsComplete()
+{
+    DataSet &record = card();
+    if (!record.hasCurrentRecord())
+        return true;
+    if (record.field(QStringLiteral("TARIH")).isNull()) {
+        refuse(QStringLiteral("Tarih giriniz."), QStringLiteral("TARIH"));
+        return false;
+    }
+    const QString amount = amountColumn();
+    const Field value = record.field(amount);
+    if (value.isNull() || value.asMoney().isZero()) {
+        refuse(QStringLiteral("Tutar giriniz."), amount);
+        return false;
+    }
+    if (!AmountLimit::allows(value.asMoney())) {
+        refuse(AmountLimit::refusal(), amount);
+        return false;
+    }
+    return true;
+}
+
+void RecordCard::refuse(const QString &text, const QString &column)
+{
+    Dialogs::show(this, text);
+    focusField(column);
+}
+
+void RecordCard::focusField(const QString &column)
+{
+    QWidget *editor = editorOf(column);
+    editor->setFocus(Qt::TabFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->selectAll();
 }
 
 // "İptal": every record posted since the last commit (the one the list prepared, those

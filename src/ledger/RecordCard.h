@@ -77,6 +77,14 @@ private:
     BoundEditor *makeEditor(const CardField &field);
     void buildLayout();
     void cancelRecords();
+    // Whether the shown record may be written: it has a date and an amount, and the amount
+    // is within AmountLimit. If not, says what is wrong and puts the focus on that field.
+    bool recordIsComplete();
+    void refuse(const QString &text, const QString &column);
+    // Puts the focus into the field's editor with its text selected, so that typing
+    // replaces it, whether or not the focus was there already.
+    void focusField(const QString &column);
+    QString amountColumn() const;
 
     CardDescription m_description;
     QMap<QString, BoundEditor *> m_editors;      // by upper-case column

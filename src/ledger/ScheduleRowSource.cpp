@@ -30,7 +30,6 @@ ScheduleRowSource::ScheduleRowSource(QObject *parent)
 
 void ScheduleRowSource::setRows(const QList<InstalmentSchedule::Instalment> &rows)
 {
-    m_buffer.reset();
     m_rows = rows;
     m_current = m_rows.isEmpty() ? -1 : 0;
     emit reset();
@@ -45,58 +44,20 @@ int ScheduleRowSource::fieldIndex(const QString &name) const
     return -1;
 }
 
-QVariant ScheduleRowSource::valueOf(const InstalmentSchedule::Instalment &row, int field)
-{
-    if (field == DueDate)
-        return row.due.isValid() ? QVariant(row.due) : QVariant();
-    return QVariant::fromValue(row.amount);
-}
-
 QVariant ScheduleRowSource::valueAt(int row, int field) const
 {
     if (row < 0 || row >= fetchedCount())
         return {};
-    if (row == m_current && m_buffer)
-        return valueOf(*m_buffer, field);
-    return valueOf(m_rows.at(row), field);
+    const InstalmentSchedule::Instalment &instalment = m_rows.at(row);
+    if (field == DueDate)
+        return instalment.due.isValid() ? QVariant(instalment.due) : QVariant();
+    return QVariant::fromValue(instalment.amount);
 }
 
 void ScheduleRowSource::moveTo(int row)
 {
     if (row == m_current || row < 0 || row >= fetchedCount())
         return;
-    post();
     m_current = row;
     emit currentChanged(row);
-}
-
-void ScheduleRowSource::setValue(int field, const QVariant &value)
-{
-    if (m_current < 0)
-        return;
-    const QVariant v = FieldValue::canonical(m_fields.at(field), value);
-    if (!m_buffer)
-        m_buffer = m_rows.at(m_current);
-    if (field == DueDate)
-        m_buffer->due = v.toDate();
-    else
-        m_buffer->amount = v.isNull() ? Money() : v.value<Money>();
-    emit fieldChanged(field);
-}
-
-void ScheduleRowSource::post()
-{
-    if (!m_buffer)
-        return;
-    m_rows[m_current] = *m_buffer;
-    m_buffer.reset();
-    emit rowChanged(m_current);
-}
-
-void ScheduleRowSource::cancel()
-{
-    if (!m_buffer)
-        return;
-    m_buffer.reset();
-    emit rowChanged(m_current);
 }

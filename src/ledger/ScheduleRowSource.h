@@ -3,20 +3,17 @@
 #include "GridRowSource.h"
 #include "InstalmentSchedule.h"
 
-#include <optional>
-
-// The rows of an instalment schedule as a grid shows and edits them: the fields
-// VADE_TARIHI (a date) and TAKSIT_TUTARI (an exact amount). A cell typed over changes
-// only what the grid shows; the schedule itself stays as it was computed.
+// The rows of an instalment schedule as a grid shows them: the fields VADE_TARIHI (a date)
+// and TAKSIT_TUTARI (an exact amount). The rows are the plan as computed and are replaced
+// only whole: what is saved is computed again from the input, so a row typed over would
+// show a plan other than the one saved. Values written into them change nothing.
 class ScheduleRowSource : public GridRowSource
 {
     Q_OBJECT
 public:
     explicit ScheduleRowSource(QObject *parent = nullptr);
 
-    // Replaces every row (an edit in progress is dropped).
     void setRows(const QList<InstalmentSchedule::Instalment> &rows);
-    // The rows as they stand, typed-over cells included.
     const QList<InstalmentSchedule::Instalment> &rows() const { return m_rows; }
 
     bool isActive() const override { return true; }
@@ -30,16 +27,13 @@ public:
     QVariant valueAt(int row, int field) const override;
     int currentRow() const override { return m_current; }
     void moveTo(int row) override;
-    bool isEditing() const override { return m_buffer.has_value(); }
-    void setValue(int field, const QVariant &value) override;
-    void post() override;
-    void cancel() override;
+    bool isEditing() const override { return false; }
+    void setValue(int, const QVariant &) override {}
+    void post() override {}
+    void cancel() override {}
 
 private:
-    static QVariant valueOf(const InstalmentSchedule::Instalment &row, int field);
-
     QList<FieldInfo> m_fields;
     QList<InstalmentSchedule::Instalment> m_rows;
     int m_current = -1;
-    std::optional<InstalmentSchedule::Instalment> m_buffer;   // the current row being edited
 };

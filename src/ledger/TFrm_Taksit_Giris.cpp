@@ -1,5 +1,6 @@
 #include "TFrm_Taksit_Giris.h"
 
+#include "AmountLimit.h"
 #include "ButtonBar.h"
 #include "CurrencyEditor.h"
 #include "DataError.h"
@@ -129,12 +130,13 @@ TFrm_Taksit_Giris::TFrm_Taksit_Giris(QWidget *parent)
         GridSummary{.column = 1, .kind = GridSummary::Kind::Sum, .pattern = AmountPattern,
                     .alignment = Qt::AlignRight | Qt::AlignVCenter},
     });
-    previewGrid->setReadOnly(false);
+    // The preview shows the plan and takes no input: "Kaydet" computes the plan again from
+    // the input, so a cell typed over would show what is not saved.
+    previewGrid->setReadOnly(true);
     previewGrid->setSortingEnabled(false);
     previewGrid->setIncrementalSearch(false);
     previewGrid->setAlternatingRowColor(AlternateRowColor);
     previewGrid->setColumnsFillWidth(true);
-    previewGrid->setEnterMovesToNextCell(true);
     previewGrid->setRowSource(m_preview);
 
     cxButton3 = makeBarButton(QStringLiteral("&Taksitlendir"), "cxButton3", this, 90);
@@ -245,6 +247,9 @@ void TFrm_Taksit_Giris::FormShow()
     Tbl_Taksit->field(QStringLiteral("TARIH")).setValue(today);
     Tbl_Taksit->field(QStringLiteral("ILK_TAKSIT")).setValue(today);
     Tbl_Taksit->field(QStringLiteral("VADE_ARALIK")).setValue(30);
+    // As a new card: records without a currency are counted in the lists' totals but in
+    // no report.
+    Tbl_Taksit->field(QStringLiteral("PARA_BIRIMI")).setValue(QStringLiteral("TL"));
     Tbl_Taksit->post();
 
     for (const InputRow &row : recordRows())
@@ -278,36 +283,53 @@ bool TFrm_Taksit_Giris::readInput(InstalmentSchedule::Input &input)
     return true;
 }
 
-bool TFrm_Taksit_Giris::schedule(bool saving, InstalmentSchedule::Result &result)
+// What the schedule refuses is refused alike by "Taksitlendir" and "Kaydet", and the
+// preview is cleared: the rows of an earlier run are not the plan of the input as it
+// stands.
+bool TFrm_Taksit_Giris::schedule(InstalmentSchedule::Result &result)
 {
     using InstalmentSchedule::Stop;
     InstalmentSchedule::Input input;
     if (!readInput(input))
         return false;
     result = InstalmentSchedule::compute(input);
-    switch (result.stop) {
-    case Stop::None:
+    if (result.stop == Stop::None) {
         m_preview->setRows(result.rows);
         return true;
+    }
+    m_preview->setRows({});
+    switch (result.stop) {
+    case Stop::None:
+        break;
     case Stop::CountBelowOne:
         warn(QStringLiteral("Taksit adedi giriniz."), QStringLiteral("TAKSIT_ADET"));
-        return false;
+        break;
     case Stop::ZeroAmount:
-        // Only a save needs saying so: nothing to split is no reason to speak up before.
-        if (saving)
-            warn(QStringLiteral("İşlem tutarını giriniz."), QStringLiteral("TUTAR"));
-        return false;
+        warn(QStringLiteral("İşlem tutarını giriniz."), QStringLiteral("TUTAR"));
+        break;
+    case Stop::AmountTooLarge:
+        warn(AmountLimit::refusal(), QStringLiteral("TUTAR"));
+        break;
     case Stop::NoFirstDueDate:
         warn(QStringLiteral("İlk taksit tarihini giriniz."), QStringLiteral("ILK_TAKSIT"));
-        return false;
+        break;
     case Stop::TooManyInstalments:
         warn(QStringLiteral("Taksit adedi en çok %1 olabilir.").arg(Formats::formatNumber(QStringLiteral(",0"), InstalmentSchedule::MaxCount)),
              QStringLiteral("TAKSIT_ADET"));
-        return false;
+        break;
+    case Stop::DayOfMonthAbove31:
+        warn(QStringLiteral("Her ayın günü en fazla 31 olabilir."), QStringLiteral("HER_AYIN"));
+        break;
+    case Stop::IntervalBelowOne:
+        warn(QStringLiteral("Vade aralığı en az 1 gün olmalıdır."), QStringLiteral("VADE_ARALIK"));
+        break;
+    case Stop::InstalmentBelowCent:
+        warn(QStringLiteral("Bir taksit 0,01'den az olamaz; taksit adedini azaltınız."), QStringLiteral("TAKSIT_ADET"));
+        break;
     case Stop::DateOutOfRange:
         warn(QStringLiteral("Vade tarihleri 01.01.0001 ile 31.12.9999 arasında kalmalıdır."),
              input.dayOfMonth == 0 ? QStringLiteral("VADE_ARALIK") : QStringLiteral("ILK_TAKSIT"));
-        return false;
+        break;
     }
     return false;
 }
@@ -316,12 +338,11 @@ bool TFrm_Taksit_Giris::schedule(bool saving, InstalmentSchedule::Result &result
 void TFrm_Taksit_Giris::cxButton3Click()
 {
     InstalmentSchedule::Result result;
-    schedule(false, result);
+    schedule(result);
 }
 
-// "Kaydet": the plan is computed again from the input (never taken from the preview,
-// whose cells may have been typed over or may stem from other input) and written whole,
-// in one transaction, under one group number.
+// "Kaydet": the plan is computed again from the input (never taken from the preview, which
+// may stem from other input) and written whole, in one transaction, under one group number.
 void TFrm_Taksit_Giris::cxButton1Click()
 {
     const std::optional<LedgerKind> target = kind();
@@ -329,7 +350,7 @@ void TFrm_Taksit_Giris::cxButton1Click()
         throw DataError(QStringLiteral("Taksitlerin harcama mı tahsilat mı olduğu belirtilmeden kayıt yapılamaz."),
                         QStringLiteral("instalment mode %1").arg(m_mode));
     InstalmentSchedule::Result result;
-    if (!schedule(true, result))
+    if (!schedule(result))
         return;
     if (Tbl_Taksit->field(QStringLiteral("TARIH")).isNull()) {
         warn(QStringLiteral("İşlem tarihini giriniz."), QStringLiteral("TARIH"));

@@ -57,9 +57,9 @@ private:
     std::optional<LedgerKind> kind() const;
     // The input as the schedule takes it, after the editors have written what was typed.
     bool readInput(InstalmentSchedule::Input &input);
-    // Runs the schedule and fills the preview; false (after saying why, where there is
-    // something to say) when it stopped.
-    bool schedule(bool saving, InstalmentSchedule::Result &result);
+    // Runs the schedule and fills the preview; false when it stopped, after saying why
+    // (with the focus on the field to correct) and clearing the preview.
+    bool schedule(InstalmentSchedule::Result &result);
     void warn(const QString &text, const QString &field);
     void save(LedgerKind kind, const QList<InstalmentSchedule::Instalment> &rows);
 

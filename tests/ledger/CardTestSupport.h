@@ -43,6 +43,11 @@ protected:
             window.activateWindow();
             QApplication::setActiveWindow(&window);
             step(static_cast<RecordCard &>(window));
+            // A step stopped by a failed assertion must not leave the test waiting on the card.
+            if (window.isVisible()) {
+                ADD_FAILURE() << "the step left the card open";
+                window.close();
+            }
         });
         kind.open();
         EXPECT_EQ(script.pendingSteps(), 0);

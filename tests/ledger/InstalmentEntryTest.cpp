@@ -2,6 +2,7 @@
 // "Kaydet" writes (read back through a connection of its own), its refusals, and a save
 // that fails half-way.
 
+#include "AmountLimit.h"
 #include "BoundEditor.h"
 #include "DataGrid.h"
 #include "DataSet.h"
@@ -15,7 +16,9 @@
 #include "WindowOpener.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <functional>
 
@@ -56,6 +59,11 @@ protected:
             window.activateWindow();
             QApplication::setActiveWindow(&window);
             step(static_cast<TFrm_Taksit_Giris &>(window));
+            // A step stopped by a failed assertion must not leave the test waiting on the window.
+            if (window.isVisible()) {
+                ADD_FAILURE() << "the step left the window open";
+                window.close();
+            }
         });
         openInstalmentEntry(kind);
         EXPECT_EQ(script.pendingSteps(), 0);
@@ -168,7 +176,9 @@ TEST_P(InstalmentEntryModes, ShowsTheRowsOfItsModeWithTodayAndThirtyDaysAndTheFo
         EXPECT_EQ(input.field(QStringLiteral("TARIH")).asDate(), today);
         EXPECT_EQ(input.field(QStringLiteral("ILK_TAKSIT")).asDate(), today);
         EXPECT_EQ(input.field(QStringLiteral("VADE_ARALIK")).asInteger(), 30);
-        for (const char *empty : {"TUTAR", "PARA_BIRIMI", "ODEME_ARACI", "HER_AYIN", "TAKSIT_ADET", "ACIKLAMA"})
+        EXPECT_EQ(input.field(QStringLiteral("PARA_BIRIMI")).asString(), QStringLiteral("TL")) << "as a new card";
+        EXPECT_EQ(window.editorOf(QStringLiteral("PARA_BIRIMI"))->property("currentText").toString(), QStringLiteral("TL"));
+        for (const char *empty : {"TUTAR", "ODEME_ARACI", "HER_AYIN", "TAKSIT_ADET", "ACIKLAMA"})
             EXPECT_TRUE(input.field(QLatin1String(empty)).isNull()) << empty;
         EXPECT_EQ(input.field(QStringLiteral("TUTAR")).info().type, FieldType::Numeric) << "an exact amount";
         EXPECT_EQ(focusedRow(window), rowOf(window, QStringLiteral("TARIH")));
@@ -205,18 +215,24 @@ TEST_P(InstalmentEntryModes, TaksitlendirFillsThePreviewAndItsFooter)
         EXPECT_EQ(preview->columns().at(1).caption, QStringLiteral("Taksit Tutarı"));
         EXPECT_TRUE(dialogs.shown().isEmpty());
 
-        // A step that stops leaves the preview as it was: silently for a zero amount,
-        // with the warning for a missing count.
+        // A step that stops says why and clears the preview: the rows of an earlier run
+        // are not the plan of the input as it stands.
         enter(window, QStringLiteral("TUTAR"), QStringLiteral("0"));
         window.cxButton3->click();
-        EXPECT_TRUE(dialogs.shown().isEmpty());
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("İşlem tutarını giriniz."));
+        EXPECT_EQ(focusedRow(window), rowOf(window, QStringLiteral("TUTAR")));
+        EXPECT_EQ(preview->rowCount(), 0);
+        EXPECT_EQ(preview->footerText(0), QStringLiteral("Taksit Sayısı : 0"));
+        enter(window, QStringLiteral("TUTAR"), QStringLiteral("500"));
+        window.cxButton3->click();
         EXPECT_EQ(preview->rowCount(), 3);
         clear(window, QStringLiteral("TAKSIT_ADET"));
         window.cxButton3->click();
-        ASSERT_EQ(dialogs.shown().size(), 1);
+        ASSERT_EQ(dialogs.shown().size(), 2);
         EXPECT_EQ(dialogs.last().text, QStringLiteral("Taksit adedi giriniz."));
         EXPECT_EQ(focusedRow(window), rowOf(window, QStringLiteral("TAKSIT_ADET")));
-        EXPECT_EQ(preview->rowCount(), 3);
+        EXPECT_EQ(preview->rowCount(), 0);
 
         // Every run replaces the rows.
         enter(window, QStringLiteral("TUTAR"), QStringLiteral("100"));
@@ -284,6 +300,8 @@ TEST_P(InstalmentEntryModes, KaydetWritesThePlanWholeUnderTheFirstRecordsKey)
     ASSERT_EQ(rows(), 5);
     const QString second = outsideText(QStringLiteral("select min(ID) from %1 where ID > %2 + 2").arg(kind().table, first));
     EXPECT_EQ(rows(QStringLiteral("TAKSIT_ID = %1 and ID >= %1").arg(second)), 2);
+    EXPECT_EQ(rows(QStringLiteral("TAKSIT_ID = %1 and PARA_BIRIMI = 'TL'").arg(second)), 2)
+        << "a currency left as it was offered is TL";
     EXPECT_EQ(rows(QStringLiteral("TAKSIT_ID = %1").arg(first)), 3);
 }
 
@@ -300,62 +318,145 @@ protected:
 
 } // namespace
 
-// Each missing input stops "Kaydet" with its warning, the focus on its row and nothing
-// written; the window stays open with what was entered.
-TEST_F(InstalmentEntry, KaydetRefusesAMissingInputWithItsWarning)
+// Each missing or unusable input stops "Taksitlendir" and "Kaydet" alike with its warning,
+// the focus on its row, the preview cleared and nothing written; the window stays open
+// with what was entered. Only "Kaydet" needs the transaction date.
+TEST_F(InstalmentEntry, AnUnusableInputIsRefusedWithItsWarning)
 {
+    using Edit = std::pair<const char *, const char *>;   // field, typed (null: cleared)
     const struct {
-        const char *field;
-        const char *typed;   // null: cleared
-        const char *message;
+        QList<Edit> edits;
+        QString message;
+        const char *focus;
+        bool savingOnly = false;
     } cases[] = {
-        {"TAKSIT_ADET", nullptr, "Taksit adedi giriniz."},
-        {"TAKSIT_ADET", "0", "Taksit adedi giriniz."},
-        {"TAKSIT_ADET", "-3", "Taksit adedi giriniz."},
-        {"TUTAR", "0", "İşlem tutarını giriniz."},
-        {"TUTAR", nullptr, "İşlem tutarını giriniz."},
-        {"ILK_TAKSIT", nullptr, "İlk taksit tarihini giriniz."},
-        {"TARIH", nullptr, "İşlem tarihini giriniz."},
-        {"TAKSIT_ADET", "10000", "Taksit adedi en çok 9.999 olabilir."},
+        {{{"TAKSIT_ADET", nullptr}}, QStringLiteral("Taksit adedi giriniz."), "TAKSIT_ADET"},
+        {{{"TAKSIT_ADET", "0"}}, QStringLiteral("Taksit adedi giriniz."), "TAKSIT_ADET"},
+        {{{"TAKSIT_ADET", "-3"}}, QStringLiteral("Taksit adedi giriniz."), "TAKSIT_ADET"},
+        {{{"TUTAR", "0"}}, QStringLiteral("İşlem tutarını giriniz."), "TUTAR"},
+        {{{"TUTAR", nullptr}}, QStringLiteral("İşlem tutarını giriniz."), "TUTAR"},
+        {{{"TUTAR", "1.000.000.000"}}, AmountLimit::refusal(), "TUTAR"},
+        {{{"TUTAR", "-1.000.000.000"}}, AmountLimit::refusal(), "TUTAR"},
+        {{{"TUTAR", "922.337.203.685.477,58"}}, AmountLimit::refusal(), "TUTAR"},
+        {{{"ILK_TAKSIT", nullptr}}, QStringLiteral("İlk taksit tarihini giriniz."), "ILK_TAKSIT"},
+        {{{"TAKSIT_ADET", "10000"}}, QStringLiteral("Taksit adedi en çok 9.999 olabilir."), "TAKSIT_ADET"},
+        {{{"HER_AYIN", "32"}}, QStringLiteral("Her ayın günü en fazla 31 olabilir."), "HER_AYIN"},
+        {{{"HER_AYIN", "40"}}, QStringLiteral("Her ayın günü en fazla 31 olabilir."), "HER_AYIN"},
+        {{{"HER_AYIN", nullptr}, {"VADE_ARALIK", "0"}}, QStringLiteral("Vade aralığı en az 1 gün olmalıdır."), "VADE_ARALIK"},
+        {{{"HER_AYIN", "0"}, {"VADE_ARALIK", "-7"}}, QStringLiteral("Vade aralığı en az 1 gün olmalıdır."), "VADE_ARALIK"},
+        {{{"HER_AYIN", nullptr}, {"VADE_ARALIK", nullptr}}, QStringLiteral("Vade aralığı en az 1 gün olmalıdır."),
+         "VADE_ARALIK"},
+        {{{"TUTAR", "0,01"}, {"TAKSIT_ADET", "360"}}, QStringLiteral("Bir taksit 0,01'den az olamaz; taksit adedini azaltınız."),
+         "TAKSIT_ADET"},
+        {{{"TUTAR", "100"}, {"TAKSIT_ADET", "360"}}, QStringLiteral("Bir taksit 0,01'den az olamaz; taksit adedini azaltınız."),
+         "TAKSIT_ADET"},
+        {{{"TARIH", nullptr}}, QStringLiteral("İşlem tarihini giriniz."), "TARIH", true},
     };
     runEntry(LedgerKind::Expense, [&](TFrm_Taksit_Giris &window) {
         for (const auto &c : cases) {
-            SCOPED_TRACE(c.message);
-            enterDecemberPlan(window);
-            const QString field = QLatin1String(c.field);
-            if (c.typed)
-                enter(window, field, QLatin1String(c.typed));
-            else
-                clear(window, field);
-            window.inputGrid->focusRow(rowOf(window, QStringLiteral("ACIKLAMA")));
-            dialogs.clear();
-            window.cxButton1->click();
-            ASSERT_EQ(dialogs.shown().size(), 1);
-            EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.message));
-            EXPECT_EQ(dialogs.last().caption, QStringLiteral("Uyarı"));
-            EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
-            EXPECT_EQ(focusedRow(window), rowOf(window, field));
-            EXPECT_TRUE(window.isVisible());
-            EXPECT_EQ(window.Tbl_Taksit->field(QStringLiteral("ACIKLAMA")).asString(),
-                      QStringLiteral("Buzdolabı taksitli"));
+            SCOPED_TRACE(c.message.toStdString() + " / " + c.edits.constLast().first);
+            for (QPushButton *button : {window.cxButton3, window.cxButton1}) {
+                if (c.savingOnly && button == window.cxButton3)
+                    continue;
+                SCOPED_TRACE(button->text().toStdString());
+                enterDecemberPlan(window);
+                enter(window, QStringLiteral("VADE_ARALIK"), QStringLiteral("30"));
+                window.cxButton3->click();
+                ASSERT_EQ(window.previewGrid->rowCount(), 3);
+                for (const auto &[field, typed] : c.edits) {
+                    if (typed)
+                        enter(window, QLatin1String(field), QString::fromUtf8(typed));
+                    else
+                        clear(window, QLatin1String(field));
+                }
+                window.inputGrid->focusRow(rowOf(window, QStringLiteral("ACIKLAMA")));
+                dialogs.clear();
+                button->click();
+                ASSERT_EQ(dialogs.shown().size(), 1);
+                EXPECT_EQ(dialogs.last().text, c.message);
+                EXPECT_EQ(dialogs.last().caption, QStringLiteral("Uyarı"));
+                EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+                EXPECT_EQ(focusedRow(window), rowOf(window, QLatin1String(c.focus)));
+                EXPECT_TRUE(window.isVisible());
+                if (!c.savingOnly) {
+                    EXPECT_EQ(window.previewGrid->rowCount(), 0) << "the plan shown before is not this input's";
+                }
+                EXPECT_EQ(window.Tbl_Taksit->field(QStringLiteral("ACIKLAMA")).asString(),
+                          QStringLiteral("Buzdolabı taksitli"));
+            }
         }
         window.cxButton2->click();
     });
     EXPECT_EQ(expenses(), 0);
 }
 
+// The largest amount a record may carry, split into instalments, and the smallest plan
+// that still gives every instalment a cent, are written.
+TEST_F(InstalmentEntry, TheLargestAmountAndACentAnInstalmentAreSaved)
+{
+    for (const auto &[total, count] : {std::pair{"999.999.999,99", "3"}, std::pair{"3,60", "360"}}) {
+        runEntry(LedgerKind::Expense, [&](TFrm_Taksit_Giris &window) {
+            enter(window, QStringLiteral("TUTAR"), QLatin1String(total));
+            enter(window, QStringLiteral("TAKSIT_ADET"), QLatin1String(count));
+            window.cxButton1->click();
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+        });
+    }
+    EXPECT_EQ(expenses(QStringLiteral("HARCAMA = 333333333.33")), 3);
+    EXPECT_EQ(expenses(QStringLiteral("HARCAMA = 0.01")), 360);
+}
+
+// The preview shows the plan and takes no input: what "Kaydet" writes is computed from the
+// input, so a cell typed over would show a plan that is not the one saved. Keys, a
+// double-click and F2 on a cell open no editor; the cells and their sum stay as computed.
+TEST_F(InstalmentEntry, ThePreviewCannotBeTypedOver)
+{
+    runEntry(LedgerKind::Expense, [&](TFrm_Taksit_Giris &window) {
+        enter(window, QStringLiteral("TUTAR"), QStringLiteral("1200"));
+        enter(window, QStringLiteral("TAKSIT_ADET"), QStringLiteral("12"));
+        window.cxButton3->click();
+        DataGrid *preview = window.previewGrid;
+        ASSERT_EQ(preview->rowCount(), 12);
+        const QList<InstalmentSchedule::Instalment> computed = window.preview().rows();
+        EXPECT_TRUE(preview->isReadOnly());
+
+        QTableView *view = preview->bandView(GridBand::Middle);
+        for (const QString &column : {QStringLiteral("TAKSIT_TUTARI"), QStringLiteral("VADE_TARIHI")}) {
+            SCOPED_TRACE(column.toStdString());
+            preview->focusCell(column);
+            for (const QChar c : QStringLiteral("555"))
+                QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            EXPECT_EQ(view->viewport()->findChild<QLineEdit *>(), nullptr) << "typing opened an editor";
+            QTest::keyClick(view, Qt::Key_F2);
+            EXPECT_EQ(view->viewport()->findChild<QLineEdit *>(), nullptr) << "F2 opened an editor";
+            const QRect cell = view->visualRect(view->currentIndex());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+            EXPECT_EQ(view->viewport()->findChild<QLineEdit *>(), nullptr) << "a double-click opened an editor";
+            QTest::keyClick(view, Qt::Key_Return);
+            EXPECT_TRUE(window.isVisible()) << "Enter in the preview saved nothing";
+        }
+        // Nor does a value set from elsewhere change the rows.
+        window.preview().setValue(1, QStringLiteral("555"));
+        window.preview().post();
+        EXPECT_FALSE(window.preview().isEditing());
+        EXPECT_EQ(window.preview().rows(), computed);
+        for (int row = 0; row < 12; ++row)
+            EXPECT_EQ(preview->displayText(row, 1), QStringLiteral("100,00 ")) << row;
+        EXPECT_EQ(preview->footerText(1), QStringLiteral("1.200,00 "));
+
+        window.cxButton1->click();
+    });
+    EXPECT_EQ(expenses(QStringLiteral("HARCAMA = 100")), 12);
+}
+
 // The preview of an earlier run is never what is saved: "Kaydet" computes again from the
-// input as it stands, and cells typed over in the preview are not written.
+// input as it stands.
 TEST_F(InstalmentEntry, KaydetWritesWhatTheInputGivesNotWhatThePreviewShows)
 {
     runEntry(LedgerKind::Expense, [&](TFrm_Taksit_Giris &window) {
         enterDecemberPlan(window);
         window.cxButton3->click();
         ASSERT_EQ(window.previewGrid->rowCount(), 3);
-        window.preview().moveTo(0);
-        window.preview().setValue(1, QStringLiteral("999,99"));
-        window.preview().post();
-        EXPECT_EQ(window.previewGrid->displayText(0, 1), QStringLiteral("999,99 "));
 
         enter(window, QStringLiteral("TUTAR"), QStringLiteral("50"));
         enter(window, QStringLiteral("TAKSIT_ADET"), QStringLiteral("2"));

@@ -45,7 +45,9 @@ TEST_F(CardBehaviour, WithoutTheAddRightNewAndLookupButtonsAreRefusedButTheShown
             EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
         }
         EXPECT_EQ(card.card().recordCount(), 1) << "no new record was started";
+        type(card, QStringLiteral("TARIH"), QStringLiteral("28.2.26"));
         type(card, QStringLiteral("ACIKLAMA"), QStringLiteral("Elektrik Şubat"));
+        type(card, QStringLiteral("HARCAMA"), QStringLiteral("310"));
         card.bt_kaydet->click();
     });
     EXPECT_EQ(outside(QStringLiteral("select ACIKLAMA from TBL_HARCAMA where ID = 2")).toString(),
@@ -96,6 +98,9 @@ TEST_F(CardBehaviour, AnEntryAddedInALookupEditorIsOfferedAtOnceInTheCard)
     script
         .then([](QDialog &window) {
             auto &card = static_cast<RecordCard &>(window);
+            window.activateWindow();
+            QApplication::setActiveWindow(&window);
+            type(card, QStringLiteral("HARCAMA"), QStringLiteral("85"));
             card.lookupButton(QStringLiteral("cxButton1"))->click();   // runs the next step
             auto *units = static_cast<LookupComboEditor *>(card.editorOf(QStringLiteral("HARCAMA_BIRIMI")));
             ASSERT_EQ(units->count(), 1);
@@ -168,7 +173,9 @@ TEST_F(CardBehaviour, AFailedSaveKeepsTheCardOpenInEditAndCommitsNothing)
 
     CardPreparation::editRecord(LedgerKind::Expense, 2);
     runCard(ExpenseCard, [this](RecordCard &card) {
+        type(card, QStringLiteral("TARIH"), QStringLiteral("28.2.26"));
         type(card, QStringLiteral("ACIKLAMA"), QStringLiteral("benim"));
+        type(card, QStringLiteral("HARCAMA"), QStringLiteral("310"));
         card.bt_kaydet->click();
         ASSERT_EQ(dialogs.shown().size(), 1);
         EXPECT_FALSE(dialogs.last().details.isEmpty()) << "the engine's own words go with the message";
@@ -218,6 +225,7 @@ TEST_F(CardBehaviour, ARefusedDateStopsTheSaveButNotTheCancel)
         CardPreparation::newRecord(LedgerKind::Expense);
         dialogs.clear();
         runCard(ExpenseCard, [this, correct](RecordCard &card) {
+            type(card, QStringLiteral("HARCAMA"), QStringLiteral("42"));
             auto *date = static_cast<QLineEdit *>(card.editorOf(QStringLiteral("TARIH")));
             QWidget *note = card.editorOf(QStringLiteral("ACIKLAMA"));
             date->setFocus(Qt::TabFocusReason);

@@ -1,5 +1,5 @@
-// The schedule's rows in a grid: replaced as a whole, edited in place without touching
-// the schedule, and a grid that outlives its rows.
+// The schedule's rows in a grid: replaced as a whole, never typed over, and a grid that
+// outlives its rows.
 
 #include "DataGrid.h"
 #include "GridModel.h"
@@ -28,14 +28,13 @@ DataGrid *previewOver(ScheduleRowSource &source, QWidget *parent)
                                     .pattern = QStringLiteral("Taksit Sayısı : ,0")},
                         GridSummary{.column = 1, .kind = GridSummary::Kind::Sum,
                                     .pattern = QStringLiteral(",0.00 ;-,0.00 ")}});
-    grid->setReadOnly(false);
     grid->setRowSource(&source);
     return grid;
 }
 
 } // namespace
 
-TEST(SchedulePreview, RowsAreReplacedWholeAndEditedCellsStayInThePreview)
+TEST(SchedulePreview, RowsAreReplacedWholeAndNeverTypedOver)
 {
     QWidget window;
     ScheduleRowSource source;
@@ -50,19 +49,17 @@ TEST(SchedulePreview, RowsAreReplacedWholeAndEditedCellsStayInThePreview)
     EXPECT_EQ(grid->displayText(2, 1), QStringLiteral("33,34 "));
     EXPECT_EQ(grid->footerText(1), QStringLiteral("100,00 "));
 
-    // Typed over: the preview shows it, the sum follows, an unposted edit can be undone.
+    // The rows are the plan as computed: a value written into them changes nothing.
     source.moveTo(2);
-    source.setValue(1, QStringLiteral("1.000,5"));
-    EXPECT_TRUE(source.isEditing());
-    source.cancel();
-    EXPECT_EQ(grid->displayText(2, 1), QStringLiteral("33,34 "));
+    EXPECT_EQ(source.currentRow(), 2);
     source.setValue(0, QStringLiteral("01.06.2026"));
     source.setValue(1, QStringLiteral("1.000,5"));
-    source.moveTo(0);   // leaving the row posts it
     EXPECT_FALSE(source.isEditing());
-    EXPECT_EQ(grid->displayText(2, 0), QStringLiteral("01.06.2026"));
-    EXPECT_EQ(grid->footerText(1), QStringLiteral("1.067,16 "));
-    EXPECT_EQ(source.rows().at(2).amount, Money::fromScaled(100050, 2));
+    source.moveTo(0);
+    EXPECT_EQ(source.rows(), plan(3));
+    EXPECT_EQ(grid->displayText(2, 0), QStringLiteral("31.03.2026"));
+    EXPECT_EQ(grid->displayText(2, 1), QStringLiteral("33,34 "));
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("100,00 "));
 
     source.setRows(plan(12));
     EXPECT_EQ(grid->rowCount(), 12);
