@@ -225,6 +225,9 @@ void RecordCard::bt_yeniClick()
     editorOf(m_description.tabOrder.constFirst())->setFocus();
     card().refreshCurrent();
     card().insert();
+    // TL, as a record the list starts: one left without a currency counts in the lists'
+    // totals and in no report.
+    card().field(QStringLiteral("PARA_BIRIMI")).setValue(QStringLiteral("TL"));
     card().post();
     // The emptied date shows its bare mask with the cursor at its end, where typing goes
     // nowhere: select it, so that the new record's date can be typed straight away.

@@ -56,8 +56,9 @@ TEST_P(CardSaveCancel, SaveCommitsEveryRecordStartedInTheCardAndCancelUndoesThem
     });
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(outsideCount(kind().table, QStringLiteral("ACIKLAMA in ('birinci', 'ikinci', 'üçüncü')")), 3);
-    EXPECT_EQ(outsideCount(kind().table, QStringLiteral("ACIKLAMA = 'ikinci' and ODEME_TARIHI is null and PARA_BIRIMI is null")), 1)
-        << "the card's own new record takes no defaults";
+    EXPECT_EQ(outsideCount(kind().table, QStringLiteral("ACIKLAMA = 'ikinci' and ODEME_TARIHI is null and PARA_BIRIMI = 'TL'")), 1)
+        << "the card's own new record takes no date, and TL as its currency: one without any was counted in "
+           "the lists' totals and in no report";
 
     CardPreparation::newRecord(kind().kind);
     runCard(kind(), [this](RecordCard &card) {

@@ -318,7 +318,10 @@ TEST_P(RecordListTest, YeniOpensTheCardAndTheListShowsWhatItSaved)
                 auto &card = static_cast<RecordCard &>(window);
                 EXPECT_EQ(card.card().field(QStringLiteral("TARIH")).asDate(), QDate::currentDate());
                 EXPECT_EQ(card.card().field(QStringLiteral("PARA_BIRIMI")).asString(), QStringLiteral("TL"));
+                // Typing needs the card to be the active window.
+                QApplication::setActiveWindow(&window);
                 type(card, QStringLiteral("ACIKLAMA"), QStringLiteral("Yeni kayıt"));
+                type(card, kind().amountColumn, QStringLiteral("75"));
                 card.bt_kaydet->click();
             });
         });
@@ -335,14 +338,16 @@ TEST_P(RecordListTest, YeniShownInTheOpenListAfterTheCardSaves)
         },
         [this](ModalScript &script) {
             script.then([this](QDialog &window) {
+                QApplication::setActiveWindow(&window);
                 type(static_cast<RecordCard &>(window), QStringLiteral("ACIKLAMA"), QStringLiteral("Görünür"));
+                type(static_cast<RecordCard &>(window), kind().amountColumn, QStringLiteral("75"));
                 static_cast<RecordCard &>(window).bt_kaydet->click();
             });
         });
 }
 
-// "Kopyala" keeps the group, so a later group delete takes the copy too; "Düzenle" and a
-// double-click open the selected record.
+// "Kopyala" makes a record of its own, outside the group of the record copied; "Düzenle"
+// and a double-click open the selected record.
 TEST_P(RecordListTest, KopyalaAndDuzenleOpenTheCardOnTheSelectedRecord)
 {
     const QString today = dayText(QDate::currentDate());
@@ -371,7 +376,8 @@ TEST_P(RecordListTest, KopyalaAndDuzenleOpenTheCardOnTheSelectedRecord)
         },
         [&](ModalScript &script) { script.then(readAndSave).then(readAndSave).then(readAndSave); });
     EXPECT_EQ(opened, (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci"), QStringLiteral("Birinci")}));
-    EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID = 7 and ACIKLAMA = 'Birinci'")), 2);
+    EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID = 7 and ACIKLAMA = 'Birinci'")), 1);
+    EXPECT_EQ(outsideCount(kind().card.table, QStringLiteral("TAKSIT_ID is null and ACIKLAMA = 'Birinci'")), 1);
 }
 
 // "Excel'e Aktar >>" saves what the grid shows: its captions, its rows, its footer.

@@ -70,7 +70,9 @@ private:
         InstalmentSchedule::Input input;
         // Mostly everyday plans, now and then one of the largest (thirty years monthly).
         input.count = pick(0, 9) == 0 ? 360 : pick(1, 60);
-        const qint64 cents = pick(1, 100'000'000);
+        // At least count² cents: every instalment, the last one too, comes to a cent or more,
+        // so no plan is one the schedule refuses.
+        const qint64 cents = pick(input.count * input.count, 100'000'000);
         input.total = Money::fromScaled(cents, 2);
         input.firstDue = QDate(2024, 1, 1).addDays(pick(0, 1500));
         if (pick(0, 1) == 0)
