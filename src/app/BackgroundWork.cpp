@@ -1,5 +1,6 @@
 #include "BackgroundWork.h"
 
+#include "FbApi.h"
 #include "WorkProgress.h"
 
 #include <QEventLoop>
@@ -10,6 +11,7 @@ BackgroundWork::BackgroundWork(std::function<void()> work, QObject *parent)
     : QObject(parent)
 {
     m_thread = QThread::create([this, work = std::move(work)] {
+        const FbApi::BackgroundUse engineInUse;
         try {
             work();
         } catch (const AppError &error) {

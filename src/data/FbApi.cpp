@@ -19,6 +19,7 @@ namespace {
 
 std::atomic<bool> g_loaded{false};
 std::atomic<void (*)()> g_afterAttach{nullptr};
+std::atomic<int> g_backgroundUses{0};
 
 // The client library is loaded when the first database is opened, not when the program
 // starts: the login window appears without waiting for it, and a machine without it gets
@@ -119,6 +120,21 @@ void afterAttach()
 bool isLoaded()
 {
     return g_loaded;
+}
+
+BackgroundUse::BackgroundUse()
+{
+    ++g_backgroundUses;
+}
+
+BackgroundUse::~BackgroundUse()
+{
+    --g_backgroundUses;
+}
+
+bool inBackgroundUse()
+{
+    return g_backgroundUses.load() > 0;
 }
 
 void shutdown()

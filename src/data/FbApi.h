@@ -62,6 +62,20 @@ bool isLoaded();
 // called once when the process ends. Does nothing if the library was never loaded.
 void shutdown();
 
+// Marks, while it lives, that its thread works with the engine in the background (a
+// backup or a restore beside the windows). A stop asked for by the system must not shut the
+// client library down under such work: it crashed in the middle of the background's
+// statement or service call.
+class BackgroundUse
+{
+public:
+    BackgroundUse();
+    ~BackgroundUse();
+    BackgroundUse(const BackgroundUse &) = delete;
+    BackgroundUse &operator=(const BackgroundUse &) = delete;
+};
+bool inBackgroundUse();
+
 // Dates travel as ISC_DATE (days since 17 November 1858), times as ISC_TIME (1/10000 s).
 constexpr qint64 IscDateToJulianDay = 2400001;
 constexpr unsigned IscTimeUnitsPerSecond = 10000;

@@ -13,10 +13,11 @@ void add(Connection *connection);
 void remove(Connection *connection);
 QList<Connection *> all();
 
-// Rolls back whatever each attached connection has not committed and detaches them all.
-// Unlike the windows' disconnect, which commits, nothing pending is kept: the stop was
-// not the user's choice and may fall in the middle of an edit. Never throws. Called from
-// the thread that uses the connections.
+// Rolls back whatever each connection of the calling thread has not committed and detaches
+// them. Unlike the windows' disconnect, which commits, nothing pending is kept: the stop was
+// not the user's choice and may fall in the middle of an edit. Connections of other threads
+// (a backup in the background) are left to them: detaching one under a statement it is
+// running crashes the client library, and they end with the process. Never throws.
 void rollbackAndCloseAll() noexcept;
 
 } // namespace OpenConnections

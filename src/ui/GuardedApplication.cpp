@@ -15,7 +15,11 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
     // committed, and the engine lets go of the database files before the process ends.
     StopSignals::install([] {
         OpenConnections::rollbackAndCloseAll();
-        FbApi::shutdown();
+        // Work in the background (the day's backup) keeps its attachments until the process
+        // ends right after this: the engine shut down under it crashed the process, and
+        // what it has not committed is rolled back all the same.
+        if (!FbApi::inBackgroundUse())
+            FbApi::shutdown();
     });
     FbApi::setAfterAttach(&StopSignals::reclaim);
 }

@@ -32,6 +32,7 @@ struct StopCase
     bool busy;     // the main thread does not answer: the watchdog ends the process
     bool server;   // the ledger on the Firebird test server instead of the embedded engine
     int again = 0; // a second signal soon after the first: the process ends at once, by it
+    bool background = false;   // work in the background (as the day's backup) runs statements meanwhile
 };
 
 void PrintTo(const StopCase &c, std::ostream *os)
@@ -72,6 +73,8 @@ TEST_P(StopSignalTest, LeavesWithinTwoSecondsKeepingNothingUnsavedAndReleasingTh
     QStringList arguments{settingsFolder.path()};
     if (c.busy)
         arguments << QStringLiteral("busy");
+    if (c.background)
+        arguments << QStringLiteral("background");
     program.start(QStringLiteral(NURV_STOP_DRIVER), arguments);
     ASSERT_TRUE(program.waitForStarted());
     QByteArray output;
@@ -115,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                                            StopCase{"SIGHUP", SIGHUP, false, false},
                                            StopCase{"SIGTERM_busy", SIGTERM, true, false},
                                            StopCase{"SIGTERM_busy_then_SIGINT", SIGTERM, true, false, SIGINT},
-                                           StopCase{"SIGTERM_server", SIGTERM, false, true}),
+                                           StopCase{"SIGTERM_server", SIGTERM, false, true},
+                                           StopCase{"SIGTERM_background", SIGTERM, false, false, 0, true},
+                                           StopCase{"SIGTERM_server_background", SIGTERM, false, true, 0, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

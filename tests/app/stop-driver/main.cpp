@@ -1,4 +1,4 @@
-// stop-driver <settings folder> [busy]
+// stop-driver <settings folder> [busy | background]
 //
 // The program left in the middle of an edit, for the test of what a stop asked for by the
 // system does. It starts the way the program starts (Startup::run, with the settings
@@ -6,18 +6,25 @@
 // presses the card's "Yeni" (the edit is posted, a new record is posted at once, neither
 // committed) and types into the new record. It then prints "hazır" and waits in the card's
 // modal loop for a signal; with "busy" the main thread stays busy instead and never
-// returns to an event loop.
+// returns to an event loop; with "background" work in the background (as a backup's)
+// runs statements on an attachment of its own without a pause meanwhile.
 
+#include "BackgroundWork.h"
+#include "Connection.h"
 #include "DataSet.h"
 #include "DatabaseSettings.h"
 #include "FakeKeychain.h"
 #include "FakePlatform.h"
+#include "Query.h"
 #include "RecordCard.h"
 #include "RecordList.h"
 #include "ScriptedDialogs.h"
+#include "Session.h"
 #include "Startup.h"
 #include "TFRMANAFORM.h"
+#include "TFrm_DataModule.h"
 #include "TFrm_Giris.h"
+#include "Transaction.h"
 #include "WindowOpener.h"
 
 #include <QApplication>
@@ -29,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -57,13 +65,39 @@ void type(RecordCard &card, const QString &column, const QString &text, bool lea
     std::_Exit(3);
 }
 
+// Statements one after the other on an attachment of the background's own to the ledger,
+// until the process ends; returns once the first has run.
+void startBackgroundStatements()
+{
+    static std::atomic<bool> running{false};
+    // Never freed: the process ends by the signal with the work still going.
+    new BackgroundWork([] {
+        Connection ledger(QStringLiteral("ArkaPlan"));
+        ledger.useSettings(Session::databaseSettings());
+        ledger.setDatabaseName(Frm_DataModule->Database.databaseName());
+        ledger.connect();
+        for (;;) {
+            Transaction transaction(ledger, QStringLiteral("ArkaPlan"));
+            Query query(QStringLiteral("ArkaPlan"), transaction);
+            query.setSql({QStringLiteral("select count(*) from RDB$FIELDS a cross join RDB$RELATIONS b")});
+            query.execQuery();
+            query.close();
+            transaction.commit();
+            running = true;
+        }
+    });
+    if (!QTest::qWaitFor([] { return running.load(); }, 30000))
+        fail("arka plandaki iş başlamadı");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc < 2)
-        fail("kullanım: stop-driver <ayar klasörü> [busy]");
+        fail("kullanım: stop-driver <ayar klasörü> [busy | background]");
     const bool busy = argc > 2 && qstrcmp(argv[2], "busy") == 0;
+    const bool background = argc > 2 && qstrcmp(argv[2], "background") == 0;
     setSettingsFolder(QString::fromLocal8Bit(argv[1]));
     // Nothing of the user's own desktop or keychain is touched; a message box would be a
     // failure of the run and is answered so that the run does not hang on it.
@@ -93,7 +127,7 @@ int main(int argc, char *argv[])
                 fail("listede 1000 numaralı kayıt yok");
             list.cxButton2->click();   // "Düzenle"
         })
-        .then([busy, &dialogs](QDialog &window) {
+        .then([busy, background, &dialogs](QDialog &window) {
             activate(window);
             auto &card = static_cast<RecordCard &>(window);
             type(card, QStringLiteral("ACIKLAMA"), QStringLiteral("yarım kaldı"));
@@ -102,6 +136,8 @@ int main(int argc, char *argv[])
             type(card, QStringLiteral("ACIKLAMA"), QStringLiteral("yazılıyor"), false);
             if (!dialogs.shown().isEmpty())
                 fail(qPrintable(QStringLiteral("beklenmeyen ileti: ") + dialogs.shown().last().text));
+            if (background)
+                startBackgroundStatements();
             std::puts("hazır");
             std::fflush(stdout);
             if (busy)
