@@ -8,6 +8,7 @@
 #include "LedgerBackup.h"
 #include "LedgerBackupRecord.h"
 #include "RestoredLedger.h"
+#include "RightsCheck.h"
 #include "Session.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
@@ -97,6 +98,8 @@ void backUpNow(QWidget *window)
 
 void restoreFromBackup(QWidget *window)
 {
+    if (!RightsCheck::administers(window))
+        return;
     requireCompany();
     waitForBackgroundBackups(window);
     const QString folder = Session::databaseFolder();

@@ -1,8 +1,10 @@
 #include "TFrm_DataModule_Firma.h"
 
+#include "CatalogueSchema.h"
 #include "DatabaseFiles.h"
 #include "OpenFailure.h"
 #include "StatementText.h"
+#include "UserRights.h"
 
 TFrm_DataModule_Firma *Frm_DataModule_Firma = nullptr;
 
@@ -66,12 +68,24 @@ void TFrm_DataModule_Firma::connectCatalogue(const QString &databaseFolder)
     } catch (const DbError &error) {
         throw explainOpenFailure(error, IBDatabase.databaseName(), QStringLiteral("Firma kataloğu (FIRMA.FDB)"));
     }
+    // Before anything reads the users: an older catalogue (a narrow password column, clear
+    // passwords, no version) is brought up to date, one newer than the program refused.
+    // Either way a catalogue the windows cannot use is not left open.
+    try {
+        CatalogueSchema::bringUpToDate(IBDatabase);
+    } catch (...) {
+        try {
+            IBDatabase.disconnect();
+        } catch (const DbError &) {
+            // The refusal is the error to tell.
+        }
+        throw;
+    }
 }
 
 bool TFrm_DataModule_Firma::hasRight(const QString &flag)
 {
     if (!Tbl_Kullanicilar.hasCurrentRecord() || Tbl_Kullanicilar.fieldIndex(flag) < 0)
         return false;
-    // Exactly "True": other letter case, digits and nulls do not grant.
-    return Tbl_Kullanicilar.field(flag).asString() == QLatin1String("True");
+    return UserRights::isGranted(Tbl_Kullanicilar.field(flag).asString());
 }

@@ -2,7 +2,9 @@
 //   harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD]
 //                 [--demo-rows SAYI] [--ini DOSYA]
 //   harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]
+//   harcama-setup --admin AD (--folder KLASÖR | --ini DOSYA)
 
+#include "AdminCommand.h"
 #include "AppError.h"
 #include "BackupCommands.h"
 #include "DatabaseFiles.h"
@@ -20,6 +22,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -33,7 +36,8 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "Kullanım: harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD] [--demo-rows SAYI] [--ini DOSYA]\n"
-    "          harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]");
+    "          harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]\n"
+    "          harcama-setup --admin AD (--folder KLASÖR | --ini DOSYA)");
 
 QString helpText()
 {
@@ -79,6 +83,14 @@ Yedekler:
   İkisi de önce, yarıda kalmış (durdurulmuş) bir yedeklemeden ya da geri yüklemeden
   kalan dosyaları siler.
 
+Yönetici:
+  --admin AD         Yöneticisi olmayan bir firma kataloğunda (eski bir kurulumdan
+                     gelen) AD kullanıcısını yönetici yapar; programın "Kullanıcı
+                     Tanımları" penceresini ilk açan kullanıcıya sorduğunun aynısı.
+                     Yöneticisi olan bir katalog değiştirilmez. Eski sürümden bir
+                     katalog önce bu programın sürümüne yükseltilir. Klasör --folder
+                     ile ya da --ini ile verilir.
+
   -h, --help         Bu yardımı gösterir.
   -v, --version      Sürümü gösterir.
 
@@ -86,7 +98,7 @@ Yedekler:
   harcama-setup --folder ~/NurvVeri --user muhasebe --demo-rows 1000 \
                 --ini ~/.config/NurvHarcama/Ayarlar/Db_Ayar.ini
 
-Çıkış kodu: 0 kurulum (ya da yedekleme, geri yükleme) tamam, 1 yapılamadı ya da
+Çıkış kodu: 0 kurulum (ya da yedekleme, geri yükleme, yönetici) tamam, 1 yapılamadı ya da
 durduruldu, 2 komut satırında hata.
 )")
         .arg(SetupLimits::UserNameLength)
@@ -216,6 +228,38 @@ int runBackupCommand(const QString &folder, const QString &iniPath, const QStrin
     }
 }
 
+// --admin: the settings as for --backup and --restore.
+int runAdminCommand(const QString &folder, const QString &iniPath, const QString &userName, QTextStream &out,
+                    QTextStream &err)
+{
+    try {
+        DatabaseSettings settings;
+        if (!iniPath.isEmpty())
+            settings = readRequiredDatabaseSettings(iniPath);
+        if (!folder.isEmpty())
+            settings.folder = folder;
+        if (settings.user.isEmpty())
+            settings.user = QStringLiteral("SYSDBA");
+        out << AdminCommand::appoint(settings, userName) << "\n";
+        return 0;
+    } catch (const AppError &e) {
+        printError(err, e);
+        return 1;
+    }
+}
+
+// Which options --admin takes: only the folder, from --folder or --ini.
+int checkAdminCommand(const QCommandLineParser &parser, const QCommandLineOption &admin,
+                      const QList<QCommandLineOption> &others, const std::function<int(const QString &)> &usageError)
+{
+    for (const QCommandLineOption &option : others)
+        if (parser.isSet(option))
+            return usageError(QStringLiteral("--%1 seçeneği --admin ile kullanılmaz.").arg(option.names().first()));
+    if (parser.value(admin).trimmed().isEmpty())
+        return usageError(QStringLiteral("Yönetici yapılacak kullanıcının adı boş (--admin)."));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -242,7 +286,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption backup(QStringLiteral("backup"), QString());
     const QCommandLineOption restore(QStringLiteral("restore"), QString(), QStringLiteral("YEDEK"));
     const QCommandLineOption otherCompany(QStringLiteral("other-company"), QString());
-    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore};
+    const QCommandLineOption admin(QStringLiteral("admin"), QString(), QStringLiteral("AD"));
+    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore, admin};
     parser.addOptions({help, version, backup, otherCompany});
     parser.addOptions(withValue);
 
@@ -272,6 +317,14 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("--%1 seçeneği birden çok kez verildi.").arg(option.names().first()));
     if (parser.isSet(ini) && parser.value(ini).trimmed().isEmpty())
         return usageError(QStringLiteral("Ayar dosyasının yolu boş (--ini)."));
+    if (parser.isSet(admin)) {
+        if (const int refused = checkAdminCommand(parser, admin, {user, password, company, demoRows, backup, restore, otherCompany},
+                                                  usageError))
+            return refused;
+        if (!parser.isSet(folder) && !parser.isSet(ini))
+            return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder ya da --ini)."));
+        return runAdminCommand(parser.value(folder), parser.value(ini), parser.value(admin), out, err);
+    }
     if (parser.isSet(backup) || parser.isSet(restore)) {
         if (parser.isSet(backup) && parser.isSet(restore))
             return usageError(QStringLiteral("--backup ile --restore birlikte verilemez."));

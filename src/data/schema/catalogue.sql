@@ -12,9 +12,10 @@
   unique index (user names) lets any number of blank rows through, as nulls
   never clash in it.
 
-  The table YEDEK_KAYDI (the backups of a database folder on a Firebird
-  server) is not made here: the program makes it in any catalogue the first
-  time it backs up on a server, older catalogues included.
+  Catalogues made before the catalogue kept its version, older installations'
+  among them, are brought up to this schema when they are opened
+  (CatalogueSchema, catalogue_upgrade_<version>.sql); the schema tests check
+  that an upgraded catalogue and a new one hold the same.
 */
 
 /*
@@ -86,3 +87,93 @@ CREATE TABLE KULLANICI (
   of its own before it saves; the index keeps it out whatever writes the table.
 */
 CREATE UNIQUE INDEX UQ_KULLANICI_ADI ON KULLANICI COMPUTED BY (LOWER(REPLACE(KULLANICI_ADI, 'I', 'ı')));
+
+/* ---------------------------------------------------------------- */
+/* Administrators                                                    */
+/* ---------------------------------------------------------------- */
+
+/*
+  Once the catalogue has an administrator it always keeps one: no statement
+  of any program may take the right from, or delete, the last one. The user
+  window says so before it saves; this is the rule itself, also for two
+  workstations that each take the right from the other at the same moment.
+  Each sees the other still an administrator, so a count alone would let
+  both through. Every removal of an administrator therefore first writes the
+  one row of YONETICI_KILIDI: the second of two such transactions finds the
+  row held by the first and fails (at once under nowait, after the first's
+  commit under wait), and one that starts after the first's commit counts
+  what that commit left.
+
+  A right is granted when its text is "True", "1" or "T" in any letter case
+  (BOOLEAN columns read as TRUE/FALSE, older catalogues' text columns hold
+  any of these); the program reads it the same way (UserRights).
+
+  Who may change a right is the program's check, not the database's: every
+  workstation reaches the catalogue as one database user, so the database
+  cannot tell one of the program's users from another.
+*/
+CREATE TABLE YONETICI_KILIDI (
+  ID              SMALLINT NOT NULL,
+  DEGISIM         BIGINT DEFAULT 0 NOT NULL,
+  CONSTRAINT PK_YONETICI_KILIDI PRIMARY KEY (ID),
+  CONSTRAINT CK_YONETICI_KILIDI_TEK_SATIR CHECK (ID = 1)
+);
+
+INSERT INTO YONETICI_KILIDI (ID, DEGISIM) VALUES (1, 0);
+
+CREATE EXCEPTION E_YONETICI_KALMALI 'En az bir yönetici kalmalıdır.';
+
+SET TERM ^ ;
+
+CREATE TRIGGER TR_KULLANICI_YONETICI FOR KULLANICI
+ACTIVE AFTER UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+  IF (UPPER(TRIM(OLD.YONETICI)) IN ('TRUE', '1', 'T')
+      AND (DELETING OR COALESCE(UPPER(TRIM(NEW.YONETICI)), '') NOT IN ('TRUE', '1', 'T'))) THEN
+  BEGIN
+    UPDATE YONETICI_KILIDI SET DEGISIM = DEGISIM + 1 WHERE ID = 1;
+    IF (ROW_COUNT = 0) THEN
+      INSERT INTO YONETICI_KILIDI (ID, DEGISIM) VALUES (1, 1);
+    IF (NOT EXISTS (SELECT 1 FROM KULLANICI WHERE UPPER(TRIM(YONETICI)) IN ('TRUE', '1', 'T'))) THEN
+      EXCEPTION E_YONETICI_KALMALI;
+  END
+END^
+
+SET TERM ; ^
+
+/* ---------------------------------------------------------------- */
+/* Backups on a server                                               */
+/* ---------------------------------------------------------------- */
+
+/*
+  The backups of a database folder on a Firebird server, which the program
+  cannot list there (BackupRegister). The text is the one BackupRegister
+  makes in a catalogue that lacks the table.
+*/
+CREATE TABLE YEDEK_KAYDI (
+  FIRMA_KODU      VARCHAR(30) NOT NULL,
+  SIRA            INTEGER NOT NULL,
+  TARIH           TIMESTAMP NOT NULL,
+  TAMAM           SMALLINT DEFAULT 0 NOT NULL,
+  CONSTRAINT PK_YEDEK_KAYDI PRIMARY KEY (FIRMA_KODU, SIRA)
+);
+
+/* ---------------------------------------------------------------- */
+/* Schema version                                                    */
+/* ---------------------------------------------------------------- */
+
+/*
+  The version of this schema, in the table's one row. Catalogues without
+  the table are version 1. Raise the number here together with
+  CatalogueSchema::CurrentVersion and add the upgrade script of the new
+  version.
+*/
+CREATE TABLE KATALOG_SURUMU (
+  ID              SMALLINT NOT NULL,
+  SURUM           INTEGER NOT NULL,
+  CONSTRAINT PK_KATALOG_SURUMU PRIMARY KEY (ID),
+  CONSTRAINT CK_KATALOG_SURUMU_TEK_SATIR CHECK (ID = 1)
+);
+
+INSERT INTO KATALOG_SURUMU (ID, SURUM) VALUES (1, 2);
