@@ -4,6 +4,7 @@
 #include "DatabaseFiles.h"
 #include "OpenFailure.h"
 #include "StatementText.h"
+#include "UserAccounts.h"
 #include "UserRights.h"
 
 TFrm_DataModule_Firma *Frm_DataModule_Firma = nullptr;
@@ -81,6 +82,11 @@ void TFrm_DataModule_Firma::connectCatalogue(const QString &databaseFolder)
         }
         throw;
     }
+}
+
+void TFrm_DataModule_Firma::actForCurrentUser()
+{
+    UserAccounts::actFor(IBDatabase, Tbl_Kullanicilar.field(QStringLiteral("ID")).asInteger());
 }
 
 bool TFrm_DataModule_Firma::hasRight(const QString &flag)

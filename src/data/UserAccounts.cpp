@@ -59,6 +59,19 @@ bool mayAdminister(TFrm_DataModule_Firma &catalogue)
     return isAdministrator(catalogue) || !administered(catalogue);
 }
 
+void actFor(Connection &catalogue, qint64 userId)
+{
+    // A context variable of the attachment, not of a transaction: it stays through every
+    // commit and rollback until the connection closes.
+    Transaction transaction(catalogue, QStringLiteral("OturumKullanicisi"));
+    Query query(QStringLiteral("OturumKullanicisi"), transaction);
+    query.setSql({QStringLiteral("select RDB$SET_CONTEXT('USER_SESSION', 'NURV_KULLANICI_ID', :ID) from RDB$DATABASE")});
+    query.setParam(QStringLiteral("ID"), QString::number(userId));
+    query.execQuery();
+    query.close();
+    transaction.commit();
+}
+
 bool passwordMatches(Connection &catalogue, qint64 userId, const QString &password)
 {
     Transaction transaction(catalogue, QStringLiteral("SifreDenetimi"));
@@ -112,6 +125,11 @@ bool isLastAdministratorRefusal(const DbError &error)
     // The exception is the catalogue's own; its number differs from one catalogue to the
     // next, its name does not.
     return error.hasCode(RaisedException) && error.details().contains(QLatin1String("E_YONETICI_KALMALI"));
+}
+
+bool isRightsRefusal(const DbError &error)
+{
+    return error.hasCode(RaisedException) && error.details().contains(QLatin1String("E_YONETICI_DEGIL"));
 }
 
 } // namespace UserAccounts

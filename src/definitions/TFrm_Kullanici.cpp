@@ -341,6 +341,10 @@ void TFrm_Kullanici::cxButton3Click()
             refuse(UserAccounts::LastAdministratorText);
             return;
         }
+        if (UserAccounts::isRightsRefusal(error)) {
+            refuseNonAdministrator();
+            return;
+        }
         throw;
     } catch (...) {
         keepUser();
@@ -462,6 +466,10 @@ bool TFrm_Kullanici::saveChanges()
                 refuse(UserAccounts::LastAdministratorText, AdministratorField);
                 return false;
             }
+            if (UserAccounts::isRightsRefusal(error)) {
+                refuseNonAdministrator();
+                return false;
+            }
             // Another program saved the same name since the check: the index refused it.
             if (!error.isUniqueViolation())
                 throw;
@@ -494,6 +502,18 @@ void TFrm_Kullanici::reopenList()
     users().close();
     users().open();
     users().fetchAll();
+}
+
+// The catalogue refused a change of rights: another workstation took the administrator's
+// right from the current user since the login. From now on the window goes by what the
+// catalogue holds, so the rights are no longer shown to them.
+void TFrm_Kullanici::refuseNonAdministrator()
+{
+    ErrorGuard::run(this, [this] {
+        Frm_DataModule_Firma->Tbl_Kullanicilar.refreshCurrent();
+        showRightsToAdministrators();
+    });
+    RightsCheck::refuse(this);
 }
 
 void TFrm_Kullanici::refuse(const QString &text, const QString &fieldName)

@@ -80,6 +80,7 @@ private:
     void cancelChanges();
     void reopenList();
     void refuse(const QString &text, const QString &fieldName = {});
+    void refuseNonAdministrator();
 
     bool m_editing = false;
     QList<CheckEditor *> m_rightEditors;   // in the order of RightRows

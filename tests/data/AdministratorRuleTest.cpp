@@ -1,6 +1,7 @@
-// The catalogue's own rule that an administrator remains once there is one: whatever
-// program writes KULLANICI, in one transaction or in two at the same moment (two
-// workstations each taking the right from the other), embedded and through a server.
+// The catalogue's own rules: an administrator remains once there is one, and only an
+// administrator changes a right, whatever program writes KULLANICI, in one transaction or
+// in two at the same moment (two workstations each taking the right from the other),
+// embedded and through a server.
 
 #include "CatalogueSchema.h"
 #include "Connection.h"
@@ -38,6 +39,11 @@ public:
         m_connection.disconnect();
     }
 
+    // Says, as the program does after its login, which user of the catalogue works through
+    // this connection.
+    void actFor(const QString &user) { UserAccounts::actFor(m_connection, idOf(user)); }
+    void actFor(qint64 id) { UserAccounts::actFor(m_connection, id); }
+
     void run(const QString &sql) { m_connection.executeImmediate(m_transaction, sql); }
     void commit() { m_transaction.commit(); }
     void rollback() { m_transaction.rollback(); }
@@ -67,6 +73,20 @@ public:
     }
 
 private:
+    qint64 idOf(const QString &user)
+    {
+        Transaction read(m_connection, QStringLiteral("kimlik"));
+        Query q(QStringLiteral("kimlik"), read);
+        q.setSql({QStringLiteral("select ID from KULLANICI where KULLANICI_ADI = :AD")});
+        q.setParam(QStringLiteral("AD"), user);
+        q.execQuery();
+        EXPECT_TRUE(q.hasCurrentRecord()) << user.toStdString();
+        const qint64 id = q.hasCurrentRecord() ? q.field(0).asInteger() : 0;
+        q.close();
+        read.commit();
+        return id;
+    }
+
     Connection m_connection;
     Transaction m_transaction;
 };
@@ -88,8 +108,20 @@ void expectLastAdministratorRefusal(const std::optional<DbError> &failure)
     EXPECT_TRUE(failure->details().contains(UserAccounts::LastAdministratorText)) << failure->details().toStdString();
 }
 
-// Two workstations on the test catalogue with two administrators, "test" and "VELİ".
-void twoWorkstationsDemotingEachOther(const DatabaseSettings &settings)
+void expectRightsRefusal(const std::optional<DbError> &failure)
+{
+    ASSERT_TRUE(failure.has_value()) << "the statement went through";
+    EXPECT_TRUE(UserAccounts::isRightsRefusal(*failure)) << failure->details().toStdString();
+    EXPECT_TRUE(failure->details().contains(QStringLiteral("Kullanıcı haklarını yalnızca bir yönetici değiştirebilir.")))
+        << failure->details().toStdString();
+}
+
+// Two workstations on the test catalogue with two administrators, "test" and "VELİ". Either
+// both are tools that say no user (the rule that an administrator remains on its own), or
+// the first works for "test" and the second for "VELİ", as two logged-in programs.
+enum class Acting { AsTools, AsTheAdministrators };
+
+void twoWorkstationsDemotingEachOther(const DatabaseSettings &settings, Acting acting)
 {
     const auto makeVeliAdministrator = [&] {
         Workstation setUp(settings, QStringLiteral("hazirlik"));
@@ -114,6 +146,10 @@ void twoWorkstationsDemotingEachOther(const DatabaseSettings &settings)
         {
             Workstation a(settings, QStringLiteral("birinci"));
             Workstation b(settings, QStringLiteral("ikinci"));
+            if (acting == Acting::AsTheAdministrators) {
+                a.actFor(QStringLiteral("test"));
+                b.actFor(QStringLiteral("VELİ"));
+            }
             // Each sees the other still an administrator: a count alone would let both go.
             EXPECT_FALSE(a.failureOf(c.first(QStringLiteral("VELİ"))));
             const std::optional<DbError> second = b.failureOf(c.second(QStringLiteral("test")));
@@ -123,8 +159,13 @@ void twoWorkstationsDemotingEachOther(const DatabaseSettings &settings)
             b.rollback();
             EXPECT_EQ(b.administrators(), "test");
 
-            // Started after the first's commit, the second counts what that commit left.
-            expectLastAdministratorRefusal(b.failureOf(c.second(QStringLiteral("test"))));
+            // Started after the first's commit, the second counts what that commit left;
+            // a program working for VELİ finds VELİ no administrator any more.
+            const std::optional<DbError> late = b.failureOf(c.second(QStringLiteral("test")));
+            if (acting == Acting::AsTheAdministrators)
+                expectRightsRefusal(late);
+            else
+                expectLastAdministratorRefusal(late);
             b.rollback();
             EXPECT_EQ(a.administrators(), "test");
         }
@@ -209,7 +250,136 @@ TEST_F(AdministratorRuleTest, ARightKeptAsTextIsReadAsTheProgramReadsIt)
 
 TEST_F(AdministratorRuleTest, TwoWorkstationsDemotingEachOtherLeaveOneAdministrator)
 {
-    twoWorkstationsDemotingEachOther(local());
+    twoWorkstationsDemotingEachOther(local(), Acting::AsTools);
+    twoWorkstationsDemotingEachOther(local(), Acting::AsTheAdministrators);
+}
+
+// Only an administrator changes a right: the program says after its login which user works
+// through its connection, and the catalogue holds every statement of that connection to it.
+TEST_F(AdministratorRuleTest, OnlyAnAdministratorChangesARight)
+{
+    struct Case
+    {
+        const char *name;
+        const char *actingFor;
+        const char *sql;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a plain user makes themselves administrator", "AYŞE",
+         "update KULLANICI set YONETICI = TRUE where KULLANICI_ADI = 'AYŞE'", true},
+        {"a plain user makes another administrator", "AYŞE",
+         "update KULLANICI set YONETICI = TRUE where KULLANICI_ADI = 'VELİ'", true},
+        {"a plain user takes another's right", "AYŞE", "update KULLANICI set EKLE = FALSE where KULLANICI_ADI = 'VELİ'", true},
+        {"a plain user gives up a right of their own", "AYŞE",
+         "update KULLANICI set SIL = FALSE where KULLANICI_ADI = 'AYŞE'", true},
+        {"a plain user takes the administrator's right", "AYŞE",
+         "update KULLANICI set YONETICI = FALSE where KULLANICI_ADI = 'test'", true},
+        {"a plain user adds an administrator", "AYŞE",
+         "insert into KULLANICI (ID, KULLANICI_ADI, YONETICI) values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'YENİ', TRUE)", true},
+        {"a plain user deletes the administrator", "AYŞE", "delete from KULLANICI where KULLANICI_ADI = 'test'", true},
+        {"a plain user changes their name and password", "AYŞE",
+         "update KULLANICI set SIFRE = 'x', KULLANICI_ADI = 'Ayşe' where KULLANICI_ADI = 'AYŞE'", false},
+        {"a plain user saves their rights as they are", "AYŞE",
+         "update KULLANICI set EKLE = EKLE, SIL = SIL, DEGISTIR = DEGISTIR, INCELE = INCELE, YONETICI = YONETICI"
+         " where KULLANICI_ADI = 'AYŞE'",
+         false},
+        {"a plain user adds a user with the catalogue's defaults", "AYŞE",
+         "insert into KULLANICI (ID, KULLANICI_ADI) values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'YENİ')", false},
+        {"the administrator takes a right", "test", "update KULLANICI set EKLE = FALSE where KULLANICI_ADI = 'VELİ'", false},
+        {"the administrator makes another administrator", "test",
+         "update KULLANICI set YONETICI = TRUE where KULLANICI_ADI = 'VELİ'", false},
+        {"the administrator adds an administrator", "test",
+         "insert into KULLANICI (ID, KULLANICI_ADI, YONETICI) values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'YENİ', TRUE)", false},
+        {"the administrator gives the role to another and gives it up", "test",
+         "update KULLANICI set YONETICI = iif(KULLANICI_ADI = 'test', FALSE, TRUE) where KULLANICI_ADI in ('VELİ', 'test')"
+         " order by ID desc",
+         false},
+    };
+    for (const char *user : {"AYŞE", "VELİ"})
+        execute(db.catalogueFile(), QStringLiteral("insert into KULLANICI (ID, KULLANICI_ADI, YONETICI)"
+                                                   " values (gen_id(GEN_FIRMA_TANIM_ID, 1), '%1', FALSE)")
+                                        .arg(QString::fromUtf8(user)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Workstation w(local(), QStringLiteral("program"));
+        w.actFor(QString::fromUtf8(c.actingFor));
+        const std::optional<DbError> failure = w.failureOf(QString::fromUtf8(c.sql));
+        if (c.refused)
+            expectRightsRefusal(failure);
+        else
+            EXPECT_FALSE(failure.has_value()) << failure->details().toStdString();
+        w.rollback();
+    }
+
+    // A user the catalogue does not have is no administrator either.
+    Workstation w(local(), QStringLiteral("program"));
+    w.actFor(999999);
+    expectRightsRefusal(w.failureOf(QStringLiteral("update KULLANICI set EKLE = FALSE where KULLANICI_ADI = 'VELİ'")));
+}
+
+// A catalogue brought from an older installation names no administrator: a user may make
+// themselves the first one, and nothing else of anyone's rights, until there is one.
+TEST_F(AdministratorRuleTest, WithoutAnAdministratorAUserMakesOnlyThemselvesOne)
+{
+    OldCatalogue::makeOlderInstallation(db.folder(), db.ledgerName());
+    TFrm_DataModule_Firma module;
+    module.connectCatalogue(db.folder());
+    module.IBDatabase.disconnect();
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another made administrator", "update KULLANICI set YONETICI = 'true' where KULLANICI_ADI = 'veli'", true},
+        {"another's right taken", "update KULLANICI set EKLE = '0' where KULLANICI_ADI = 'veli'", true},
+        {"a right of their own given", "update KULLANICI set EKLE = '1' where KULLANICI_ADI = 'AYŞE'", true},
+        {"administrator with another right at once",
+         "update KULLANICI set YONETICI = 'true', EKLE = '1' where KULLANICI_ADI = 'AYŞE'", true},
+        {"an administrator added", "insert into KULLANICI (ID, KULLANICI_ADI, YONETICI) values (99, 'yeni', 'true')", true},
+        {"themselves administrator", "update KULLANICI set YONETICI = 'true' where KULLANICI_ADI = 'AYŞE'", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Workstation w(local(), QStringLiteral("program"));
+        w.actFor(QStringLiteral("AYŞE"));
+        const std::optional<DbError> failure = w.failureOf(QString::fromUtf8(c.sql));
+        if (c.refused)
+            expectRightsRefusal(failure);
+        else
+            EXPECT_FALSE(failure.has_value()) << failure->details().toStdString();
+        w.commit();
+    }
+    Workstation w(local(), QStringLiteral("okuma"));
+    EXPECT_EQ(w.administrators(), "AYŞE");
+}
+
+// A connection that says no user is a tool's: harcama-setup and the upgrade connect with
+// the server's master key and change rights as before; any other database user (the
+// program's own, through an SQL tool) changes none without saying whom it works for.
+TEST_F(AdministratorRuleTest, AConnectionThatSaysNoUserChangesRightsOnlyWithTheMasterKey)
+{
+    execute(db.catalogueFile(), QStringLiteral("insert into KULLANICI (ID, KULLANICI_ADI, YONETICI)"
+                                               " values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'AYŞE', FALSE)"));
+    execute(db.catalogueFile(), QStringLiteral("grant select, insert, update, delete on KULLANICI to user KASA"));
+    const QString takeRight = QStringLiteral("update KULLANICI set EKLE = FALSE where KULLANICI_ADI = 'AYŞE'");
+    const DatabaseSettings other{db.folder(), QStringLiteral("KASA"), {}, false};
+    {
+        Workstation tool(other, QStringLiteral("araç"));
+        expectRightsRefusal(tool.failureOf(takeRight));
+        expectRightsRefusal(tool.failureOf(QStringLiteral("update KULLANICI set YONETICI = TRUE where KULLANICI_ADI = 'AYŞE'")));
+        EXPECT_FALSE(tool.failureOf(QStringLiteral("update KULLANICI set SIFRE = 'x' where KULLANICI_ADI = 'AYŞE'")));
+        tool.rollback();
+        // Through that user the program works for the user who logged in.
+        tool.actFor(TestDatabase::userName());
+        EXPECT_FALSE(tool.failureOf(takeRight));
+        tool.rollback();
+    }
+    Workstation masterKey(local(), QStringLiteral("kurulum"));
+    EXPECT_FALSE(masterKey.failureOf(takeRight));
+    masterKey.rollback();
 }
 
 // A change that takes no administrator away does not wait for one that does: a password
@@ -236,7 +406,8 @@ TEST(AdministratorRuleOnServer, TwoWorkstationsDemotingEachOtherLeaveOneAdminist
     openFolderToServer(db.folder());
     const DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
                                     qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
-    twoWorkstationsDemotingEachOther(settings);
+    twoWorkstationsDemotingEachOther(settings, Acting::AsTools);
+    twoWorkstationsDemotingEachOther(settings, Acting::AsTheAdministrators);
 }
 
 } // namespace

@@ -73,6 +73,9 @@ QString appoint(const DatabaseSettings &settings, const QString &userName)
     };
     if (!users.administrators.isEmpty())
         throw administeredBy(users.administrators);
+    // The user takes the role as in the user window: the catalogue lets a user make only
+    // themselves its first administrator, whichever database user the folder's settings name.
+    UserAccounts::actFor(catalogue, users.id);
     if (UserAccounts::appointFirstAdministrator(catalogue, users.id) == UserAccounts::Appointment::AlreadyAdministered)
         throw administeredBy(readUsers(catalogue, userName).administrators);
     catalogue.disconnect();
