@@ -289,4 +289,33 @@ TEST_F(FirstAdministratorTest, TwoAdministratorsGivingUpTheRightAtOnce)
     EXPECT_EQ(storedFlag("VELİ", "YONETICI"), "False");
 }
 
+// Another workstation took the right from this window's administrator after the login:
+// the window still offers them the rights, the catalogue refuses the change as made by no
+// administrator, and the window says "Yetkiniz Yok !", keeps the edit for "İptal" and no
+// longer shows them the rights.
+TEST_F(FirstAdministratorTest, AnAdministratorDemotedElsewhereChangesNoRight)
+{
+    addUser("VELİ", true);
+    addUser("AYŞE");
+    runWindow([&](TFrm_Kullanici &w) {
+        select(w, "AYŞE");
+        w.cxButton2->click();
+        ASSERT_TRUE(w.cxVerticalGrid1->isRowVisible(w.rowOf("EKLE")));
+        static_cast<CheckEditor *>(editorOf(w, "EKLE"))->click();
+        execute(db.catalogueFile(),
+                QStringLiteral("update KULLANICI set YONETICI = FALSE where KULLANICI_ADI = '%1'").arg(TestDatabase::userName()));
+        w.cxButton5->click();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, "Yetkiniz Yok !");
+        EXPECT_EQ(dialogs.last().caption, "Uyarı");
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+        EXPECT_TRUE(w.isEditing());
+        EXPECT_FALSE(w.cxVerticalGrid1->isRowVisible(w.rowOf("EKLE")));
+        w.cxButton6->click();
+        w.cxButton4->click();
+    });
+    EXPECT_EQ(storedFlag("AYŞE", "EKLE"), "True");
+    EXPECT_FALSE(catalogue.hasRight("Yonetici"));
+}
+
 } // namespace
