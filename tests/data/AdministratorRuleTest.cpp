@@ -15,6 +15,9 @@
 #include "Transaction.h"
 #include "UserAccounts.h"
 
+#include <QDateTime>
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -408,6 +411,64 @@ TEST(AdministratorRuleOnServer, TwoWorkstationsDemotingEachOtherLeaveOneAdminist
                                     qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
     twoWorkstationsDemotingEachOther(settings, Acting::AsTools);
     twoWorkstationsDemotingEachOther(settings, Acting::AsTheAdministrators);
+}
+
+// Through a server: an older installation's catalogue is brought up to date there, and the
+// rules hold for a Firebird user of the program's own with few grants (made for the test,
+// with a name of its own, and removed after it).
+TEST(AdministratorRuleOnServer, AnOlderCatalogueIsUpgradedThereAndItsRulesHoldForAUserWithFewGrants)
+{
+    const QString host = qEnvironmentVariable("NURV_TEST_SERVER");
+    if (host.isEmpty())
+        GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
+    TestDatabase db;
+    OldCatalogue::makeOlderInstallation(db.folder(), db.ledgerName());
+    openFolderToServer(db.folder());
+    const DatabaseSettings master{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
+                                  qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+    {
+        TFrm_DataModule_Firma module;
+        module.applySettings(master);
+        module.connectCatalogue(master.folder);
+        EXPECT_EQ(CatalogueSchema::version(module.IBDatabase), CatalogueSchema::CurrentVersion);
+        module.IBDatabase.disconnect();
+    }
+
+    const QString user = QStringLiteral("NURV_KATALOG_%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    const QString password = QStringLiteral("k%1").arg(QDateTime::currentMSecsSinceEpoch() % 1000000);
+    {
+        Workstation setUp(master, QStringLiteral("kurulum"));
+        setUp.run(QStringLiteral("create user %1 password '%2'").arg(user, password));
+        setUp.commit();
+        setUp.run(QStringLiteral("grant select, update on KULLANICI to user %1").arg(user));
+        setUp.run(QStringLiteral("grant select, insert, update on YONETICI_KILIDI to user %1").arg(user));
+        setUp.commit();
+    }
+    const auto dropUser = qScopeGuard([&] {
+        Workstation tearDown(master, QStringLiteral("temizlik"));
+        tearDown.run(QStringLiteral("drop user %1").arg(user));
+        tearDown.commit();
+    });
+    const DatabaseSettings program{master.folder, user, password, true};
+    Workstation w(program, QStringLiteral("program"));
+    // Saying no user, it changes no right.
+    expectRightsRefusal(w.failureOf(QStringLiteral("update KULLANICI set YONETICI = 'true' where KULLANICI_ADI = 'ali'")));
+    w.rollback();
+    // Working for ali, it makes ali the first administrator and nobody else.
+    w.actFor(OldCatalogue::Ali);
+    expectRightsRefusal(w.failureOf(QStringLiteral("update KULLANICI set YONETICI = 'true' where KULLANICI_ADI = 'veli'")));
+    w.rollback();
+    EXPECT_FALSE(w.failureOf(QStringLiteral("update KULLANICI set YONETICI = 'true' where KULLANICI_ADI = 'ali'")));
+    w.commit();
+    // The administrator changes rights; the last administrator stays.
+    EXPECT_FALSE(w.failureOf(QStringLiteral("update KULLANICI set EKLE = '1' where KULLANICI_ADI = 'AYŞE'")));
+    expectLastAdministratorRefusal(w.failureOf(QStringLiteral("update KULLANICI set YONETICI = 'false' where KULLANICI_ADI = 'ali'")));
+    w.rollback();
+    // Working for a plain user, it changes none.
+    w.actFor(OldCatalogue::Ayse);
+    expectRightsRefusal(w.failureOf(QStringLiteral("update KULLANICI set YONETICI = 'true' where KULLANICI_ADI = 'AYŞE'")));
+    w.rollback();
+    EXPECT_EQ(w.administrators(), "ali");
 }
 
 } // namespace
