@@ -7,8 +7,8 @@ class Transaction;
 // How a user's right (EKLE, SIL, DEGISTIR, INCELE, YONETICI of KULLANICI) is stored and
 // read. New catalogues keep rights as BOOLEAN, read as "True" or "False"; an older
 // catalogue may keep them as text ("1"/"0", "T"/"F", "true"/"false") or as numbers, and
-// they are read and written there as the catalogue keeps them. The database's rule that
-// an administrator remains reads YONETICI the same way (catalogue.sql).
+// they are read and written there as the catalogue keeps them. The database's own rules
+// on rights read them the same way (catalogue.sql).
 namespace UserRights {
 
 // Whether the right's stored text grants it: "True", "1" or "T" in any letter case,

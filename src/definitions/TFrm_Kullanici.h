@@ -22,10 +22,11 @@ class VerticalGrid;
 //
 // Passwords are kept as argon2id hashes: the password row hashes what is typed when it
 // commits, an untouched row keeps the stored hash, and neither the list nor the row ever
-// shows a hash or its length. No two users share a name in any letter case, and at least
-// one administrator always remains (the catalogue itself refuses to leave none). A change
-// of the current user's own rights holds for the rest of the run at once. In a catalogue
-// without an administrator the user who opens the window is offered the role.
+// shows a hash or its length. No two users share a name in any letter case, at least one
+// administrator always remains, and only an administrator changes a right (the catalogue
+// itself holds every other program to the last two as well). A change of the current
+// user's own rights holds for the rest of the run at once. In a catalogue without an
+// administrator the user who opens the window is offered the role.
 class TFrm_Kullanici : public FixedDialog
 {
     Q_OBJECT
