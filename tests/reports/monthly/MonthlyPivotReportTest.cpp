@@ -556,6 +556,40 @@ TEST_F(MonthlyPivotReportTest, TheExportHasTheAreasAsShownWithEveryGroupExpanded
     EXPECT_EQ(s.at(2, 3).kind, QStringLiteral("blank")) << "January's date has nothing in March";
 }
 
+// The pivot's export asks, as the grids' does, about the file it would replace: the name
+// with ".xls", whatever extension was typed.
+TEST_F(MonthlyPivotReportTest, TheExportAsksBeforeReplacingTheXlsFileOfTheTypedName)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("aylik.xls"));
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("eski dosya");
+    }
+    const auto contents = [&existing] {
+        QFile f(existing);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    inWindow(Frm_HarcamaRapor2, [&](MonthlyPivotReport &w) {
+        list(w, {{QStringLiteral("YIL"), 2023}});
+        dialogs.saveAs(dir.filePath(QStringLiteral("aylik.csv")));
+        dialogs.answer(QStringLiteral("Hayır"));
+        w.cxButton26->click();   // "Hayır", then the dialog is cancelled
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("\"aylik.xls\" dosyası zaten var.\nDeğiştirmek istiyor musunuz?"));
+        EXPECT_EQ(dialogs.saveRequests().size(), 2);
+        EXPECT_EQ(contents(), QByteArray("eski dosya"));
+
+        dialogs.saveAs(dir.filePath(QStringLiteral("aylik.csv")));
+        dialogs.answer(QStringLiteral("Evet"));
+        w.cxButton26->click();
+        EXPECT_EQ(dialogs.shown().size(), 2);
+    });
+    EXPECT_EQ(readXls(existing).sheets.value(0).at(0, 0).text(), QStringLiteral("Harcama Tutarı"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("aylik.xls")});
+}
+
 // Two records of 500.000.000.000.000 in one month add up to more than an amount holds. The
 // window stays as usable as ever: no error box (nothing failed), the month's cells and the
 // totals over them say "Taşma" on the screen and in the file, every other sum stays, and the
