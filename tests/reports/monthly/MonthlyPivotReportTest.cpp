@@ -4,7 +4,6 @@
 // without a display mode, both twins, and the export read back.
 
 #include "ComboEditor.h"
-#include "CurrencyEditor.h"
 #include "ExcelExport.h"
 #include "LedgerWindowFixture.h"
 #include "LookupComboEditor.h"
@@ -19,11 +18,13 @@
 #include "TitleStrip.h"
 #include "WindowOpener.h"
 #include "XlsReadBack.h"
+#include "YearEditor.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -352,6 +353,27 @@ TEST_F(MonthlyPivotReportTest, OtherFiltersTableOfCases)
         // A year without records: an empty grid.
         list(w, {{QStringLiteral("YIL"), 2025}});
         EXPECT_TRUE(Shown(*w.cxDBPivotGrid1).isEmpty());
+    });
+}
+
+// "Yıl Seçim" emptied with Delete asks for every year, and shows nothing: a "0" there
+// would read as year 0.
+TEST_F(MonthlyPivotReportTest, AnEmptiedYearShowsNothingAndListsEveryYear)
+{
+    inWindow(Frm_HarcamaRapor2, [&](MonthlyPivotReport &w) {
+        w.yearEditor->setFocus();
+        QTest::keyClick(w.yearEditor, Qt::Key_Delete);
+        EXPECT_TRUE(w.Tbl_Sorgu.field(QStringLiteral("YIL")).isNull());
+        EXPECT_EQ(w.yearEditor->text(), QString());
+        w.cxButton1->click();
+        w.cxDBPivotGrid1->waitForResult();
+        EXPECT_EQ(w.yearEditor->text(), QString());
+        EXPECT_EQ(Shown(*w.cxDBPivotGrid1).at({}, QString()), money("3737.96"));
+        // A year typed again shows as typed.
+        QTest::keyClicks(w.yearEditor, QStringLiteral("2023"));
+        QTest::keyClick(w.yearEditor, Qt::Key_Return);
+        EXPECT_EQ(w.Tbl_Sorgu.field(QStringLiteral("YIL")).asInteger(), 2023);
+        EXPECT_EQ(w.yearEditor->text(), QStringLiteral("2023"));
     });
 }
 
