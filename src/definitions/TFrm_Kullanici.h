@@ -63,7 +63,8 @@ private:
     void FormCreate();
     void buildListPage();
     void buildEditPage();
-    void startEditing();
+    // adding: the record was added by "Kullanıcı Ekle" (and posted at once).
+    void startEditing(bool adding);
     void setEditing(bool editing);
     void showRightsToAdministrators();
     bool mayActOn(std::optional<qint64> account);
@@ -77,6 +78,7 @@ private:
     void refuse(const QString &text, const QString &fieldName = {});
 
     bool m_editing = false;
+    bool m_adding = false;
 };
 
 extern TFrm_Kullanici *Frm_Kullanici;
