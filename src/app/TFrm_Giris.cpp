@@ -4,6 +4,7 @@
 #include "DataError.h"
 #include "DatabaseSettings.h"
 #include "DataSet.h"
+#include "DatabaseFiles.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "LinkLabel.h"
@@ -228,7 +229,8 @@ void TFrm_Giris::FormShow()
     for (companies.first(); !companies.eof(); companies.next())
         cxComboBox1->addItem(companies.field(QStringLiteral("FIRMA_KODU")).asString());
 
-    const RememberedLogin remembered = readRememberedLogin(rememberedLoginPath());
+    const RememberedLogin remembered =
+        readRememberedLogin(rememberedLoginPath(), rememberedCatalogue(Session::databaseFolder()));
     if (remembered.remember == QLatin1String("True"))
         cb1->setChecked(true);
     else if (remembered.remember == QLatin1String("False"))
@@ -238,6 +240,12 @@ void TFrm_Giris::FormShow()
     cxTextEdit2->setText(remembered.password);
     if (cb1->isChecked())
         cxButton1->setFocus();
+}
+
+QString TFrm_Giris::rememberedCatalogue(const QString &databaseFolder)
+{
+    const QString catalogue = DatabaseFiles::catalogueFile(databaseFolder);
+    return DatabaseFiles::isServerPath(databaseFolder) ? catalogue : QFileInfo(catalogue).absoluteFilePath();
 }
 
 void TFrm_Giris::openCatalogue()
@@ -321,8 +329,8 @@ void TFrm_Giris::logIn()
     // The ledger is open and the main window shown: a failure to remember the login must
     // not keep the login window up, so it is reported and the login goes on.
     ErrorGuard::run(this, [this] {
-        writeRememberedLogin(rememberedLoginPath(), cb1->isChecked(), cxComboBox1->currentText(), cxTextEdit1->text(),
-                             cxTextEdit2->text());
+        writeRememberedLogin(rememberedLoginPath(), rememberedCatalogue(Session::databaseFolder()), cb1->isChecked(),
+                             cxComboBox1->currentText(), cxTextEdit1->text(), cxTextEdit2->text());
     });
     accept();
 }

@@ -131,18 +131,18 @@ TEST_F(LoginTest, SuccessOpensTheLedgerAndTheMainWindowAndRemembersInOrder)
                     kullanici = ini.indexOf("KULLANICI=test"), sifre = ini.indexOf("SIFRE=");
     EXPECT_TRUE(animsa >= 0 && animsa < firma && firma < kullanici && kullanici < sifre) << ini.constData();
     EXPECT_FALSE(ini.contains("secret"));
-    EXPECT_EQ(readRememberedLogin(acilisPath()).password, TestDatabase::password());
+    EXPECT_EQ(readRememberedLogin(acilisPath(), catalogue()).password, TestDatabase::password());
 }
 
 TEST_F(LoginTest, UncheckedRememberClearsWhatWasRemembered)
 {
-    writeRememberedLogin(acilisPath(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    writeRememberedLogin(acilisPath(), catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
     auto login = showLogin();
     EXPECT_TRUE(login->cb1->isChecked());
     login->cb1->setChecked(false);
     login->cxButton1->click();
     ASSERT_TRUE(loggedIn());
-    const RememberedLogin after = readRememberedLogin(acilisPath());
+    const RememberedLogin after = readRememberedLogin(acilisPath(), catalogue());
     EXPECT_EQ(after.remember, "False");
     EXPECT_EQ(after.company, "");
     EXPECT_EQ(after.user, "");
@@ -151,7 +151,7 @@ TEST_F(LoginTest, UncheckedRememberClearsWhatWasRemembered)
 
 TEST_F(LoginTest, RememberedLoginLogsInWithEnter)
 {
-    writeRememberedLogin(acilisPath(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    writeRememberedLogin(acilisPath(), catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
     auto login = showLogin();
     EXPECT_EQ(login->cxComboBox1->currentText(), "DEMO");
     EXPECT_EQ(login->cxTextEdit2->text(), TestDatabase::password());
@@ -164,7 +164,7 @@ TEST_F(LoginTest, RememberFlagOtherThanTrueOrFalseStillFillsTheFields)
 {
     for (const QString flag : {"true", "Evet", ""}) {
         SCOPED_TRACE(flag.toStdString());
-        writeRememberedLogin(acilisPath(), true, "ESKİ", "ali", "şifre");
+        writeRememberedLogin(acilisPath(), catalogue(), true, "ESKİ", "ali", "şifre");
         IniFile edit(acilisPath());
         edit.setValue("ACILIS", "ANIMSA", flag);
         edit.save();
@@ -179,7 +179,7 @@ TEST_F(LoginTest, RememberFlagOtherThanTrueOrFalseStillFillsTheFields)
 
 TEST_F(LoginTest, FailedLedgerOpenKeepsTheWindowAndTheRememberedLogin)
 {
-    writeRememberedLogin(acilisPath(), false, "", "", "");
+    writeRememberedLogin(acilisPath(), catalogue(), false, "", "", "");
     const QByteArray before = acilisBytes();
     execute(db.catalogueFile(), "update FIRMA_TANIM set DATA_YOL = 'kayip_defter'");
     auto login = showLogin();
@@ -198,7 +198,7 @@ TEST_F(LoginTest, FailedLedgerOpenKeepsTheWindowAndTheRememberedLogin)
 TEST_F(LoginTest, MissingCatalogueLeavesOnlyCancelUseful)
 {
     writeDatabaseFolder(databaseSettingsPath(), db.folder() + "/yok");
-    writeRememberedLogin(acilisPath(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    writeRememberedLogin(acilisPath(), catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
     auto login = showLogin();
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
@@ -265,7 +265,7 @@ TEST_F(LoginTest, SettingsErrorsNameTheCauseAndThePath)
         {"catalogue is a folder", [&] { QFile::remove(catalogue); QDir().mkdir(catalogue); },
          {"bu ad bir klasörün, veri tabanı dosyasının değil: " + catalogue}},
     };
-    writeRememberedLogin(acilisPath(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    writeRememberedLogin(acilisPath(), ShellFixture::catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
