@@ -111,6 +111,10 @@ TEST(Setup, MakesCatalogueTemplateCompanyAndUserWithDemoRows)
 
     EXPECT_EQ(r.ledgerName, QStringLiteral("2024_14_05_09"));
     EXPECT_TRUE(QFile::exists(DatabaseFiles::templateFile(o.folder)));
+    // The backups' folder, empty: a Firebird server that serves the folder later cannot
+    // make it.
+    EXPECT_TRUE(QFileInfo(LedgerBackup::folder(o.folder)).isDir());
+    EXPECT_TRUE(QDir(LedgerBackup::folder(o.folder)).isEmpty());
     EXPECT_EQ(readDatabaseSettings(o.iniPath).folder, QDir(o.folder).absolutePath());
 
     const QString catalogue = DatabaseFiles::catalogueFile(o.folder);
@@ -242,6 +246,28 @@ TEST(Setup, EveryStopLeavesTheFolderAsItWas)
     }
     EXPECT_TRUE(QFile::exists(DatabaseFiles::catalogueFile(folder)));
     EXPECT_TRUE(QFile::exists(ini));
+}
+
+// A folder that already has "Yedek" keeps it with what it holds; a file standing where
+// "Yedek" should be is refused before anything is made.
+TEST(Setup, BackupFolderThatIsThereIsKeptAndAFileInItsPlaceIsRefused)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("eski"));
+    writeFile(QDir(LedgerBackup::folder(kept)).filePath(QStringLiteral("DEMO_2024-06-29_120000.fbk")), "eski yedek");
+    setUpDatabaseFolder(quickOptions(kept));
+    EXPECT_EQ(QDir(LedgerBackup::folder(kept)).entryList(QDir::Files), QStringList{QStringLiteral("DEMO_2024-06-29_120000.fbk")});
+
+    const QString blocked = dir.filePath(QStringLiteral("engelli"));
+    writeFile(LedgerBackup::folder(blocked), "yedek değil");
+    const QStringList before = snapshot(blocked);
+    try {
+        setUpDatabaseFolder(quickOptions(blocked));
+        ADD_FAILURE() << "a file where Yedek should be was taken";
+    } catch (const AppError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Yedek klasörü oluşturulamadı"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(snapshot(blocked), before);
 }
 
 TEST(SetupTool, FailingLastStepRemovesWhatTheRunMade)

@@ -41,8 +41,8 @@ QString helpText()
     return Usage + QStringLiteral(R"(
 
 Nurv Harcama için yeni bir veri tabanı klasörü hazırlar: firma kataloğu FIRMA.FDB,
-boş veri tabanı şablonu Bos_Data/DATA.FDB, ilk firma ile onun veri tabanı dosyası
-ve her yetkiye sahip ilk kullanıcı. Var olan bir kurulumun üzerine yazmaz; bir adım
+boş veri tabanı şablonu Bos_Data/DATA.FDB, yedeklerin yazıldığı Yedek klasörü, ilk
+firma ile onun veri tabanı dosyası ve her yetkiye sahip ilk kullanıcı. Var olan bir kurulumun üzerine yazmaz; bir adım
 başarısız olursa ya da Ctrl+C ile durdurulursa o ana kadar oluşturduklarını siler.
 
 Seçenekler:
