@@ -224,6 +224,14 @@ void TFrm_Giris::FormShow()
         throw;
     }
 
+    // The window is filled after it has been drawn: what the user typed meanwhile stays,
+    // and only the fields left untouched take the remembered login. (The first item put
+    // into the list would otherwise take the company field's place.)
+    const bool typedCompany = cxComboBox1->lineEdit()->isModified();
+    const bool typedUser = cxTextEdit1->isModified();
+    const bool typedPassword = cxTextEdit2->isModified();
+    const QString companyTyped = cxComboBox1->currentText();
+
     DataSet &companies = Frm_DataModule_Firma->Tbl_Firmalar;
     companies.open();
     for (companies.first(); !companies.eof(); companies.next())
@@ -235,10 +243,12 @@ void TFrm_Giris::FormShow()
         cb1->setChecked(true);
     else if (remembered.remember == QLatin1String("False"))
         cb1->setChecked(false);
-    cxComboBox1->setEditText(remembered.company);
-    cxTextEdit1->setText(remembered.user);
-    cxTextEdit2->setText(remembered.password);
-    if (cb1->isChecked())
+    cxComboBox1->setEditText(typedCompany ? companyTyped : remembered.company);
+    if (!typedUser)
+        cxTextEdit1->setText(remembered.user);
+    if (!typedPassword)
+        cxTextEdit2->setText(remembered.password);
+    if (cb1->isChecked() && !typedCompany && !typedUser && !typedPassword)
         cxButton1->setFocus();
 }
 
