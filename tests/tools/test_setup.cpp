@@ -307,15 +307,18 @@ TEST(SetupTool, PasswordFromStandardInputOrWithAWarningFromTheCommandLine)
         const QString folder = QStringLiteral("veri%1").arg(++n);
         const ToolRun run = setupTool(QStringList{"--folder", dir.filePath(folder), "--user", "u"} + c.args, c.input);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
-        if (!c.says.isEmpty())
+        if (!c.says.isEmpty()) {
             EXPECT_TRUE(run.err.startsWith(c.says)) << run.err.toStdString();
-        if (c.args.contains("--password-stdin"))
+        }
+        if (c.args.contains("--password-stdin")) {
             EXPECT_FALSE(run.err.contains(warning)) << run.err.toStdString();
+        }
         EXPECT_FALSE(run.out.contains(QStringLiteral("Şifre:"))) << "a given password is never printed";
-        if (c.exitCode == 0)
+        if (c.exitCode == 0) {
             EXPECT_EQ(PasswordHash::verify(c.password, storedHash(folder)), PasswordHash::Match::Yes);
-        else
+        } else {
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(folder)));
+        }
     }
 }
 
