@@ -57,17 +57,20 @@ void restoreEchoAndStop(int signal)
 #endif
 
 // Reads a line from the terminal with what is typed not shown.
+// The echo goes off before the question is shown, so that nothing typed after it shows,
+// and nothing typed ahead is thrown away.
 std::optional<QString> readHidden(const char *prompt)
 {
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
 #ifdef Q_OS_WIN
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     GetConsoleMode(input, &mode);
     SetConsoleMode(input, mode & ~ENABLE_ECHO_INPUT);
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
     const std::optional<QString> line = readLine();
     SetConsoleMode(input, mode);
+    std::fputs("\n", stderr);
 #else
     const bool saved = tcgetattr(STDIN_FILENO, &g_saved) == 0;
     auto previousInt = std::signal(SIGINT, restoreEchoAndStop);
@@ -77,11 +80,13 @@ std::optional<QString> readHidden(const char *prompt)
         hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         hidden.c_lflag |= ECHONL;
         g_echoOff = 1;
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+        tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
     }
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
     const std::optional<QString> line = readLine();
     if (saved) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
         g_echoOff = 0;
     }
     std::signal(SIGINT, previousInt);
