@@ -4,6 +4,7 @@
 #include "DataError.h"
 #include "DatabaseSettings.h"
 #include "DataSet.h"
+#include "DatabaseFiles.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "LinkLabel.h"
@@ -223,21 +224,38 @@ void TFrm_Giris::FormShow()
         throw;
     }
 
+    // The window is filled after it has been drawn: what the user typed meanwhile stays,
+    // and only the fields left untouched take the remembered login. (The first item put
+    // into the list would otherwise take the company field's place.)
+    const bool typedCompany = cxComboBox1->lineEdit()->isModified();
+    const bool typedUser = cxTextEdit1->isModified();
+    const bool typedPassword = cxTextEdit2->isModified();
+    const QString companyTyped = cxComboBox1->currentText();
+
     DataSet &companies = Frm_DataModule_Firma->Tbl_Firmalar;
     companies.open();
     for (companies.first(); !companies.eof(); companies.next())
         cxComboBox1->addItem(companies.field(QStringLiteral("FIRMA_KODU")).asString());
 
-    const RememberedLogin remembered = readRememberedLogin(rememberedLoginPath());
+    const RememberedLogin remembered =
+        readRememberedLogin(rememberedLoginPath(), rememberedCatalogue(Session::databaseFolder()));
     if (remembered.remember == QLatin1String("True"))
         cb1->setChecked(true);
     else if (remembered.remember == QLatin1String("False"))
         cb1->setChecked(false);
-    cxComboBox1->setEditText(remembered.company);
-    cxTextEdit1->setText(remembered.user);
-    cxTextEdit2->setText(remembered.password);
-    if (cb1->isChecked())
+    cxComboBox1->setEditText(typedCompany ? companyTyped : remembered.company);
+    if (!typedUser)
+        cxTextEdit1->setText(remembered.user);
+    if (!typedPassword)
+        cxTextEdit2->setText(remembered.password);
+    if (cb1->isChecked() && !typedCompany && !typedUser && !typedPassword)
         cxButton1->setFocus();
+}
+
+QString TFrm_Giris::rememberedCatalogue(const QString &databaseFolder)
+{
+    const QString catalogue = DatabaseFiles::catalogueFile(databaseFolder);
+    return DatabaseFiles::isServerPath(databaseFolder) ? catalogue : QFileInfo(catalogue).absoluteFilePath();
 }
 
 void TFrm_Giris::openCatalogue()
@@ -324,8 +342,8 @@ void TFrm_Giris::logIn()
     // The ledger is open and the main window shown: a failure to remember the login must
     // not keep the login window up, so it is reported and the login goes on.
     ErrorGuard::run(this, [this] {
-        writeRememberedLogin(rememberedLoginPath(), cb1->isChecked(), cxComboBox1->currentText(), cxTextEdit1->text(),
-                             cxTextEdit2->text());
+        writeRememberedLogin(rememberedLoginPath(), rememberedCatalogue(Session::databaseFolder()), cb1->isChecked(),
+                             cxComboBox1->currentText(), cxTextEdit1->text(), cxTextEdit2->text());
     });
     accept();
 }

@@ -39,6 +39,11 @@ public:
     // Whether the showing steps (catalogue, company list, remembered login) have run.
     bool formShown() const { return m_formShown; }
 
+    // The catalogue a remembered login belongs to (its keychain entry names it): the
+    // catalogue's file in the database folder, a local one as an absolute path, so that
+    // a folder written another way in Db_Ayar.ini still finds the same entry.
+    static QString rememberedCatalogue(const QString &databaseFolder);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

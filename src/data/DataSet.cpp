@@ -560,6 +560,13 @@ void DataSet::cancel()
     emit stateChanged(m_state);
 }
 
+bool DataSet::isModified() const
+{
+    if (m_state == State::Insert)
+        return true;
+    return m_state == State::Edit && m_buffer != m_old;
+}
+
 void DataSet::remove()
 {
     if (m_state == State::Insert) {

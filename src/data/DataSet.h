@@ -62,6 +62,10 @@ public:
     void edit() override;
     void post() override;
     void cancel() override;
+    // Whether the record being edited holds anything its row as read does not: a new
+    // record always does; an edited one only once a value differs, so that a value typed
+    // and then typed back is no change.
+    bool isModified() const;
     bool hasCurrentRecord() const override { return m_current >= 0; }
     int fieldCount() const override { return static_cast<int>(m_fields.size()); }
     const FieldInfo &fieldInfo(int column) const override { return m_fields.at(column); }

@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "DatabaseFiles.h"
 #include "Dialogs.h"
+#include "EditPage.h"
 #include "ErrorGuard.h"
 #include "LedgerBackup.h"
 #include "PageControl.h"
@@ -416,13 +417,16 @@ void TFrm_Firma_Tanimlari::removeLedgerAfterDeletion(const QString &ledger, cons
 }
 
 // "Kapat": work left open on the edit page is saved (as "Tamam" saves it, ledger and all)
-// or given up, as the user answers.
+// or given up, as the user answers. A company opened for a change and left as it was is
+// not asked about: there is nothing to save, and the edit is simply left.
 void TFrm_Firma_Tanimlari::cxButton4Click()
 {
     if (m_editing) {
+        const bool unsaved = EditPage::hasUnsavedWork(m_mode == EditMode::Add, companies(), *cxVerticalGrid1);
         const Dialogs::Button answer =
-            Dialogs::ask(this, QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"),
-                         QStringLiteral("Onay"), Dialogs::Icon::Information, Dialogs::Yes | Dialogs::No);
+            unsaved ? Dialogs::ask(this, QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"),
+                                   QStringLiteral("Onay"), Dialogs::Icon::Information, Dialogs::Yes | Dialogs::No)
+                    : Dialogs::No;
         if (answer == Dialogs::Yes) {
             if (!saveCompany())
                 return;

@@ -6,6 +6,7 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "Dialogs.h"
+#include "EditPage.h"
 #include "ErrorGuard.h"
 #include "PageControl.h"
 #include "PasswordEditor.h"
@@ -259,8 +260,9 @@ void TFrm_Kullanici::setEditing(bool editing)
     cxButton3->setEnabled(!editing);
 }
 
-void TFrm_Kullanici::startEditing()
+void TFrm_Kullanici::startEditing(bool adding)
 {
+    m_adding = adding;
     showRightsToAdministrators();
     cxPageControl1->setCurrentWidget(cxTabSheet2);
     setEditing(true);
@@ -280,7 +282,7 @@ void TFrm_Kullanici::cxButton1Click()
         users().cancel();
         throw;
     }
-    startEditing();
+    startEditing(true);
 }
 
 // "Kullanıcı Değiştir": the selected user, edited in place.
@@ -293,7 +295,7 @@ void TFrm_Kullanici::cxButton2Click()
     }
     if (!mayActOn(users().field(QStringLiteral("ID")).asInteger()))
         return;
-    startEditing();
+    startEditing(false);
 }
 
 // "Kullanıcı Sil": the deletion is committed at once. Left waiting in the catalogue's
@@ -353,7 +355,9 @@ void TFrm_Kullanici::cxButton3Click()
 }
 
 // "Kapat": a user being added or changed is saved or given up first, as the user answers.
-// A list without users cannot be left: nobody could log in again.
+// A user opened for a change and left as it was is not asked about: there is nothing to
+// save, and the edit is simply left. A list without users cannot be left: nobody could
+// log in again.
 void TFrm_Kullanici::cxButton4Click()
 {
     const auto noUsers = [this] {
@@ -365,9 +369,10 @@ void TFrm_Kullanici::cxButton4Click()
     if (noUsers())
         return;
     if (m_editing) {
-        if (Dialogs::ask(this, QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"),
-                         QStringLiteral("Onay"), Dialogs::Icon::Information, Dialogs::Yes | Dialogs::No)
-            == Dialogs::Yes) {
+        if (EditPage::hasUnsavedWork(m_adding, users(), *cxVerticalGrid1)
+            && Dialogs::ask(this, QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"),
+                            QStringLiteral("Onay"), Dialogs::Icon::Information, Dialogs::Yes | Dialogs::No)
+                   == Dialogs::Yes) {
             // No empty-field checks here: a user saved this way keeps what it has.
             if (!readyToSave() || !saveChanges())
                 return;

@@ -68,7 +68,8 @@ private:
     void FormCreate();
     void buildListPage();
     void buildEditPage();
-    void startEditing();
+    // adding: the record was added by "Kullanıcı Ekle" (and posted at once).
+    void startEditing(bool adding);
     void setEditing(bool editing);
     void offerAdministration();
     void showRightsToAdministrators();
@@ -84,6 +85,7 @@ private:
     void refuseNonAdministrator();
 
     bool m_editing = false;
+    bool m_adding = false;
     QList<CheckEditor *> m_rightEditors;   // in the order of RightRows
 };
 

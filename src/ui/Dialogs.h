@@ -38,6 +38,11 @@ public:
         QString fileName;
         QString filter; // Qt form: "Excel Dosyası (*.xls)"
         QString defaultSuffix;
+        // Whether the dialog asks before an existing file of the chosen name is replaced.
+        // Off where the caller saves under a name other than the one chosen (another
+        // extension) and asks about that name itself: the user is asked once, about the
+        // file that is really replaced.
+        bool askBeforeReplacing = true;
     };
 
     struct OpenRequest {

@@ -133,6 +133,7 @@ TEST_F(BackupMenuTest, FirstLoginOfTheDayBacksUpAndKeepsTheNewest)
 TEST_F(BackupMenuTest, FailingBackupWarnsOnceAndStopsNothing)
 {
     TFRMANAFORM *w = openShell();
+    db.removeBackupFolder();
     {
         QFile blocker(backupFolder());
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

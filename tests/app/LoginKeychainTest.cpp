@@ -54,7 +54,7 @@ TEST_F(LoginKeychainTest, RememberedPasswordGoesToTheKeychainAndComesBackFromIt)
     logIn(true);
     EXPECT_EQ(sifre(), "");
     EXPECT_FALSE(acilisBytes().contains(TestDatabase::password().toUtf8()));
-    EXPECT_EQ(keychain.entries(), (QMap<QString, QString>{{"DEMO/test", TestDatabase::password()}}));
+    EXPECT_EQ(keychain.entries(), (QMap<QString, QString>{{rememberedPasswordKey(catalogue(), "DEMO", "test"), TestDatabase::password()}}));
 
     auto login = showLogin();
     EXPECT_TRUE(login->cb1->isChecked());
@@ -70,7 +70,7 @@ TEST_F(LoginKeychainTest, LoginNotRememberedTakesThePasswordOutOfTheKeychain)
     logIn(true);
     logIn(false);
     EXPECT_TRUE(keychain.entries().isEmpty());
-    EXPECT_EQ(readRememberedLogin(acilisPath()).user, "");
+    EXPECT_EQ(readRememberedLogin(acilisPath(), catalogue()).user, "");
 }
 
 TEST_F(LoginKeychainTest, KeychainGoneBetweenRunsLeavesThePasswordToType)

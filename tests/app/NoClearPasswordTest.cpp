@@ -9,6 +9,7 @@
 #include "DataSet.h"
 #include "PasswordCodec.h"
 #include "PasswordHash.h"
+#include "RememberedLogin.h"
 #include "SecretService.h"
 #include "SystemKeychain.h"
 #include "TFrm_Giris.h"
@@ -155,7 +156,7 @@ TEST_F(NoClearPasswordTest, NotInTheSettingsTheCatalogueOrTheOutput)
     EXPECT_EQ(PasswordHash::verify(added, scalar(db.catalogueFile(), "select SIFRE from KULLANICI where KULLANICI_ADI = 'EKLENEN'").toString()),
               PasswordHash::Match::Yes);
     if (service) {
-        EXPECT_EQ(service->lookup(QStringLiteral("Nurv Harcama"), "DEMO/GİZLİ"), typed) << "kept in the keychain";
+        EXPECT_EQ(service->lookup(QStringLiteral("Nurv Harcama"), rememberedPasswordKey(catalogue(), "DEMO", "GİZLİ")), typed) << "kept in the keychain";
     }
 
     // Everything on disk as the engine leaves it once the connections are closed.

@@ -7,6 +7,7 @@
 #include "TFRMANAFORM.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
+#include "TFrm_Giris.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@ protected:
     }
 
     QString acilisPath() const { return rememberedLoginPath(); }
+    // The catalogue the login window remembers logins for.
+    QString catalogue() const { return TFrm_Giris::rememberedCatalogue(db.folder()); }
     QByteArray acilisBytes() const
     {
         QFile f(acilisPath());

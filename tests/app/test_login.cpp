@@ -56,6 +56,87 @@ TEST_F(LoginTest, ShowingListsCompaniesAndCleansTheStoredAliasesFirst)
     EXPECT_EQ(login->focusWidget(), login->cxComboBox1);
 }
 
+// The window is drawn before the catalogue is opened (opening it starts the database
+// engine, which takes longer than drawing): at its first paint the company list is still
+// empty and the catalogue closed; right after it the list is filled and the remembered
+// login read.
+TEST_F(LoginTest, TheWindowIsDrawnFirstAndFilledRightAfterItsFirstPaint)
+{
+    writeRememberedLogin(acilisPath(), catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    auto login = std::make_unique<TFrm_Giris>();
+    struct AtFirstPaint : QObject
+    {
+        TFrm_Giris *window = nullptr;
+        int paints = 0;
+        int companies = -1;
+        bool catalogueOpen = true;
+        bool filled = true;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == window && event->type() == QEvent::Paint && paints++ == 0) {
+                companies = window->cxComboBox1->count();
+                catalogueOpen = Frm_DataModule_Firma->IBDatabase.isConnected();
+                filled = window->formShown();
+            }
+            return false;
+        }
+    } firstPaint;
+    firstPaint.window = login.get();
+    login->installEventFilter(&firstPaint);
+    login->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->formShown(); }));
+    ASSERT_GT(firstPaint.paints, 0);
+    EXPECT_EQ(firstPaint.companies, 0);
+    EXPECT_FALSE(firstPaint.catalogueOpen);
+    EXPECT_FALSE(firstPaint.filled);
+    EXPECT_EQ(login->cxComboBox1->count(), 1);
+    EXPECT_EQ(login->cxComboBox1->currentText(), "DEMO");
+    EXPECT_EQ(login->cxTextEdit2->text(), TestDatabase::password());
+}
+
+// What the user types before the window has been filled is kept: the remembered login
+// fills only the fields left untouched, and the focus stays where the user put it.
+TEST_F(LoginTest, WhatIsTypedBeforeTheFillingIsKept)
+{
+    writeRememberedLogin(acilisPath(), catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    struct Case
+    {
+        const char *name;
+        std::function<void(TFrm_Giris &)> type;
+        QString company, user, password;
+        bool focusStays;   // on the field typed into; otherwise on "&Tamam", as remembered
+    };
+    const Case cases[] = {
+        {"the company code",
+         [](TFrm_Giris &w) { QTest::keyClicks(w.cxComboBox1, "BASKA"); }, "BASKA", TestDatabase::userName(), TestDatabase::password(), true},
+        {"the user name",
+         [](TFrm_Giris &w) {
+             w.cxTextEdit1->setFocus();
+             QTest::keyClicks(w.cxTextEdit1, "ali");
+         },
+         "DEMO", "ali", TestDatabase::password(), true},
+        {"nothing", [](TFrm_Giris &) {}, "DEMO", TestDatabase::userName(), TestDatabase::password(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto login = std::make_unique<TFrm_Giris>();
+        login->show();
+        // Before any event is handled: the window has not been painted, let alone filled.
+        ASSERT_FALSE(login->formShown());
+        c.type(*login);
+        QWidget *typedInto = login->focusWidget();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return login->formShown(); }));
+        EXPECT_EQ(login->cxComboBox1->count(), 1);
+        EXPECT_EQ(login->cxComboBox1->currentText(), c.company);
+        EXPECT_EQ(login->cxTextEdit1->text(), c.user);
+        EXPECT_EQ(login->cxTextEdit2->text(), c.password);
+        if (c.focusStays)
+            EXPECT_EQ(login->focusWidget(), typedInto);
+        else
+            EXPECT_EQ(login->focusWidget(), login->cxButton1);
+    }
+}
+
 // A company code the catalogue does not hold (compared whole and case-sensitively) is
 // told, with the focus back on the code; a missing user name or password stops quietly.
 TEST_F(LoginTest, UnknownCompanyIsToldAndEmptyFieldsStopQuietly)
@@ -134,18 +215,18 @@ TEST_F(LoginTest, SuccessOpensTheLedgerAndTheMainWindowAndRemembersInOrder)
                     kullanici = ini.indexOf("KULLANICI=test"), sifre = ini.indexOf("SIFRE=");
     EXPECT_TRUE(animsa >= 0 && animsa < firma && firma < kullanici && kullanici < sifre) << ini.constData();
     EXPECT_FALSE(ini.contains("secret"));
-    EXPECT_EQ(readRememberedLogin(acilisPath()).password, TestDatabase::password());
+    EXPECT_EQ(readRememberedLogin(acilisPath(), catalogue()).password, TestDatabase::password());
 }
 
 TEST_F(LoginTest, UncheckedRememberClearsWhatWasRemembered)
 {
-    writeRememberedLogin(acilisPath(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    writeRememberedLogin(acilisPath(), catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
     auto login = showLogin();
     EXPECT_TRUE(login->cb1->isChecked());
     login->cb1->setChecked(false);
     login->cxButton1->click();
     ASSERT_TRUE(loggedIn());
-    const RememberedLogin after = readRememberedLogin(acilisPath());
+    const RememberedLogin after = readRememberedLogin(acilisPath(), catalogue());
     EXPECT_EQ(after.remember, "False");
     EXPECT_EQ(after.company, "");
     EXPECT_EQ(after.user, "");
@@ -154,7 +235,7 @@ TEST_F(LoginTest, UncheckedRememberClearsWhatWasRemembered)
 
 TEST_F(LoginTest, RememberedLoginLogsInWithEnter)
 {
-    writeRememberedLogin(acilisPath(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    writeRememberedLogin(acilisPath(), catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
     auto login = showLogin();
     EXPECT_EQ(login->cxComboBox1->currentText(), "DEMO");
     EXPECT_EQ(login->cxTextEdit2->text(), TestDatabase::password());
@@ -167,7 +248,7 @@ TEST_F(LoginTest, RememberFlagOtherThanTrueOrFalseStillFillsTheFields)
 {
     for (const QString flag : {"true", "Evet", ""}) {
         SCOPED_TRACE(flag.toStdString());
-        writeRememberedLogin(acilisPath(), true, "ESKİ", "ali", "şifre");
+        writeRememberedLogin(acilisPath(), catalogue(), true, "ESKİ", "ali", "şifre");
         IniFile edit(acilisPath());
         edit.setValue("ACILIS", "ANIMSA", flag);
         edit.save();
@@ -182,7 +263,7 @@ TEST_F(LoginTest, RememberFlagOtherThanTrueOrFalseStillFillsTheFields)
 
 TEST_F(LoginTest, FailedLedgerOpenKeepsTheWindowAndTheRememberedLogin)
 {
-    writeRememberedLogin(acilisPath(), false, "", "", "");
+    writeRememberedLogin(acilisPath(), catalogue(), false, "", "", "");
     const QByteArray before = acilisBytes();
     execute(db.catalogueFile(), "update FIRMA_TANIM set DATA_YOL = 'kayip_defter'");
     auto login = showLogin();
@@ -201,7 +282,7 @@ TEST_F(LoginTest, FailedLedgerOpenKeepsTheWindowAndTheRememberedLogin)
 TEST_F(LoginTest, MissingCatalogueLeavesOnlyCancelUseful)
 {
     writeDatabaseFolder(databaseSettingsPath(), db.folder() + "/yok");
-    writeRememberedLogin(acilisPath(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    writeRememberedLogin(acilisPath(), catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
     auto login = showLogin();
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
@@ -268,7 +349,7 @@ TEST_F(LoginTest, SettingsErrorsNameTheCauseAndThePath)
         {"catalogue is a folder", [&] { QFile::remove(catalogue); QDir().mkdir(catalogue); },
          {"bu ad bir klasörün, veri tabanı dosyasının değil: " + catalogue}},
     };
-    writeRememberedLogin(acilisPath(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
+    writeRememberedLogin(acilisPath(), ShellFixture::catalogue(), true, "DEMO", TestDatabase::userName(), TestDatabase::password());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();

@@ -238,6 +238,7 @@ TEST(LedgerBackup, FailedBackupLeavesNothingAndSameSecondGetsTheNextName)
 
     TestDatabase blocked;
     // A file where the backup folder should be: nothing can be written there, even by root.
+    blocked.removeBackupFolder();
     touch(LedgerBackup::folder(blocked.folder()));
     expectFailure([&] { LedgerBackup::backUp(blocked.folder(), localSettings(blocked.folder()), QStringLiteral("DEMO"), blocked.ledgerName(), Moment); },
                   QStringLiteral("Yedek klasörü oluşturulamadı"));
@@ -536,6 +537,7 @@ TEST(LedgerBackupOnServer, BackupsGoRoundTheRingOnTheServerAndRestoreThere)
             files << backup.file + u'@' + backup.at.toString(Qt::ISODate);
         return files;
     };
+    db.removeBackupFolder();
     openFolderToServer(db.folder());
     // No "Yedek" on the server: the failure says where, and its slot is free again.
     expectFailure([&] { LedgerBackup::backUp(settings.folder, settings, code, db.ledgerName(), Moment); },

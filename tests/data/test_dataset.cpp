@@ -260,6 +260,46 @@ TEST_F(DataSetTest, CancelOfAnInsertRemovesTheRowAndEditNeedsARecord)
     EXPECT_FALSE(units.hasCurrentRecord());
 }
 
+// What the edit pages ask before "Kapat": whether the record holds a change. A value set
+// again to what was read, in whatever form it is given, is no change.
+TEST_F(DataSetTest, AnEditIsModifiedOnlyWhileAValueDiffersFromTheRowAsRead)
+{
+    DataSet &card = m.Tbl_HarcamaKarti;
+    startExpense(card);
+    EXPECT_TRUE(card.isModified()) << "a new record is a change even untouched";
+    card.field(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Kira"));
+    card.field(QStringLiteral("TARIH")).setAsString(QStringLiteral("05.03.2023"));
+    card.field(QStringLiteral("HARCAMA")).setAsString(QStringLiteral("1.234,5"));
+    card.field(QStringLiteral("HARCAMA_BIRIMI")).setValue(3);
+    card.post();
+    EXPECT_FALSE(card.isModified()) << "browsing";
+    card.edit();
+    EXPECT_FALSE(card.isModified()) << "an edit begun, nothing changed";
+
+    struct Case
+    {
+        const char *field;
+        QVariant other;
+        QVariant same;   // the value as read, in another form
+    };
+    const Case cases[] = {
+        {"ACIKLAMA", QStringLiteral("Elektrik"), QStringLiteral("Kira")},
+        {"TARIH", QStringLiteral("06.03.2023"), QDate(2023, 3, 5)},
+        {"HARCAMA", QStringLiteral("1234,51"), QStringLiteral("1234,50")},
+        {"HARCAMA_BIRIMI", 4, QStringLiteral("3")},
+        {"ODEME_ARACI", 1, QVariant()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        card.field(QLatin1String(c.field)).setValue(c.other);
+        EXPECT_TRUE(card.isModified());
+        card.field(QLatin1String(c.field)).setValue(c.same);
+        EXPECT_FALSE(card.isModified());
+    }
+    card.cancel();
+    EXPECT_FALSE(card.isModified());
+}
+
 TEST_F(DataSetTest, ListJoinsLookupNamesAndDeletesSingleRows)
 {
     execute(db.ledgerFile(), QStringLiteral("insert into TBL_HARCAMA_TURU (ID, HARCAMA_TURU) values (7, 'Yakıt')"));

@@ -305,6 +305,46 @@ TEST_F(CompanyDefinitions, CloseWithWorkOpenAsksAndYesSavesLikeTamam)
     }
 }
 
+// "Kapat" on a company opened for a change asks only when the code or the title differs
+// from what is stored, or text was typed and not yet entered; left as it was, the window
+// just closes, and nothing is saved or lost.
+TEST_F(CompanyDefinitions, CloseAfterAChangeAsksOnlyWhenSomethingChanged)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        bool asked;
+    };
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    const Case cases[] = {
+        {"nothing touched", [] {}, false},
+        {"walked through with Enter", [&] { enter(); enter(); }, false},
+        {"the code typed again as it was", [&] { type(QStringLiteral("DEMO")); enter(); }, false},
+        {"the code changed and entered", [&] { type(QStringLiteral("YENİ")); enter(); }, true},
+        {"the code changed, not yet entered", [&] { type(QStringLiteral("YENİ")); }, true},
+        {"the title changed", [&] { enter(); type(QStringLiteral("Yeni Ünvan")); enter(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        runWindow([&](TFrm_Firma_Tanimlari &w) {
+            w.cxButton2->click();
+            c.act();
+            w.cxButton4->click();   // a question gets the harmless answer, No
+            EXPECT_FALSE(w.isVisible());
+        });
+        if (c.asked) {
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"));
+        } else {
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+        }
+        EXPECT_EQ(companiesCommitted(), QStringLiteral("DEMO:") + db.ledgerName());
+        EXPECT_EQ(scalar(db.catalogueFile(), QStringLiteral("select UNVANI from FIRMA_TANIM")).toString(), QStringLiteral("DEMO"));
+    }
+}
+
 // Even a company left without anything typed is asked about: it was posted at once, and
 // leaving it for a later commit would make a company without a code or a ledger.
 TEST_F(CompanyDefinitions, CloseRightAfterAddAsksTooAndYesNeedsTheCode)

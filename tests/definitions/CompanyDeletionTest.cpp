@@ -152,6 +152,7 @@ TEST_F(CompanyDeletion, WhenTheBackupFailsNothingIsDeleted)
     fillLedger(SecondLedger, 3, 2);
     // Tests run as root, who may write anywhere: a backup folder that cannot be made is one
     // whose name a regular file already holds.
+    db.removeBackupFolder();
     QFile blocker(LedgerBackup::folder(db.folder()));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();

@@ -103,6 +103,7 @@ TEST_F(CompanyOnServer, AddMakesTheLedgerOnTheServerAndDeleteDropsIt)
     }
 
     // Without "Yedek" on the server no backup can be taken, and nothing is deleted.
+    db.removeBackupFolder();
     inWindow([&](TFrm_Firma_Tanimlari &w) {
         ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("SUNUCU")));
         dialogs.answer(Dialogs::Yes);

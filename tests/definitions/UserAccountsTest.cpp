@@ -333,6 +333,64 @@ TEST_F(UserAccountsTest, ClosingWhileEditingAsksWhetherToSave)
     }
 }
 
+// "Kapat" on a user opened for a change asks only when something was changed: a value
+// that differs from the stored one, or a password typed and not yet entered. A user left
+// as it was closes the window without a question, and nothing is saved or lost.
+TEST_F(UserAccountsTest, ClosingAChangeAsksOnlyWhenSomethingChanged)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TFrm_Kullanici &)> act;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"nothing touched", [](TFrm_Kullanici &) {}, false},
+        {"walked through with Enter", [](TFrm_Kullanici &) { pressInFocus(Qt::Key_Return); pressInFocus(Qt::Key_Return); },
+         false},
+        {"the name typed again as it was", [](TFrm_Kullanici &) { typeUser("VELİ", ""); }, false},
+        {"a right ticked and ticked back",
+         [](TFrm_Kullanici &w) {
+             static_cast<CheckEditor *>(editorOf(w, "SIL"))->click();
+             static_cast<CheckEditor *>(editorOf(w, "SIL"))->click();
+         },
+         false},
+        {"the name changed", [](TFrm_Kullanici &) { typeUser("VELİ BEY", ""); }, true},
+        {"the name changed, not yet entered", [](TFrm_Kullanici &) { typeIntoFocus("X"); }, true},
+        {"a password typed, not yet entered",
+         [](TFrm_Kullanici &) {
+             pressInFocus(Qt::Key_Return);
+             typeIntoFocus("yeni");
+         },
+         true},
+        {"a right taken away", [](TFrm_Kullanici &w) { static_cast<CheckEditor *>(editorOf(w, "SIL"))->click(); }, true},
+    };
+    addUser("VELİ");
+    const QString hash = storedPassword("VELİ");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        runWindow([&](TFrm_Kullanici &w) {
+            select(w, "VELİ");
+            w.cxButton2->click();
+            c.act(w);
+            w.cxButton4->click();   // a question gets the harmless answer, No
+            EXPECT_FALSE(w.isVisible());
+        });
+        if (c.asked) {
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            expectMessage(dialogs.last(), "Yaptığınız değişiklikleri kaydetmek istiyor musunuz?", "Onay",
+                          Dialogs::Icon::Information, Dialogs::Yes | Dialogs::No);
+        } else {
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+        }
+        // Answered No, or not asked: the user stays as stored.
+        EXPECT_EQ(committedUsers(), "test,VELİ");
+        EXPECT_EQ(storedPassword("VELİ"), hash);
+        EXPECT_EQ(storedFlag("VELİ", "SIL"), "True");
+    }
+}
+
 TEST_F(UserAccountsTest, ClosingInTheListAsksNothing)
 {
     addUser("VELİ");

@@ -12,6 +12,8 @@
 
 namespace {
 
+const QString Catalogue = QStringLiteral("/veri/FIRMA.FDB");
+
 // The settings file on its own, as where the system has no keychain: the password is
 // kept in SIFRE, encoded. RememberedPasswordTest has the keychain.
 class RememberedLoginTest : public testing::Test
@@ -36,7 +38,7 @@ TEST_F(RememberedLoginTest, NewFileHoldsTheFourKeysInOrder)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.remember);
         QFile::remove(m_path);
-        writeRememberedLogin(m_path, c.remember, "F01", "ADMIN", "abc");
+        writeRememberedLogin(m_path, Catalogue, c.remember, "F01", "ADMIN", "abc");
         EXPECT_EQ(readBytes(m_path), c.text);
     }
 }
@@ -44,7 +46,7 @@ TEST_F(RememberedLoginTest, NewFileHoldsTheFourKeysInOrder)
 TEST_F(RememberedLoginTest, ExistingKeysKeepTheirPlaces)
 {
     writeBytes(m_path, "[DIGER]\na=1\n[acilis]\nSIFRE=eski\nanimsa=False\n\n[SON]\nb=2\n");
-    writeRememberedLogin(m_path, true, "F1", "U1", "x");
+    writeRememberedLogin(m_path, Catalogue, true, "F1", "U1", "x");
     EXPECT_EQ(readBytes(m_path), "[DIGER]\na=1\n[acilis]\nSIFRE=" + encodePassword("x").toLatin1()
                                      + "\nanimsa=True\nFIRMA=F1\nKULLANICI=U1\n\n[SON]\nb=2\n");
 }
@@ -65,16 +67,16 @@ TEST_F(RememberedLoginTest, ReadsBackWhatWasWritten)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.company.toStdString());
-        writeRememberedLogin(m_path, c.remember, c.company, c.user, c.password);
-        const RememberedLogin login = readRememberedLogin(m_path);
+        writeRememberedLogin(m_path, Catalogue, c.remember, c.company, c.user, c.password);
+        const RememberedLogin login = readRememberedLogin(m_path, Catalogue);
         EXPECT_EQ(login.remember, "True");
         EXPECT_EQ(login.company, c.company);
         EXPECT_EQ(login.user, c.user);
         EXPECT_EQ(login.password, c.password);
     }
 
-    writeRememberedLogin(m_path, false, "F01", "ADMIN", "abc");
-    const RememberedLogin forgotten = readRememberedLogin(m_path);
+    writeRememberedLogin(m_path, Catalogue, false, "F01", "ADMIN", "abc");
+    const RememberedLogin forgotten = readRememberedLogin(m_path, Catalogue);
     EXPECT_EQ(forgotten.remember, "False");
     EXPECT_EQ(forgotten.company, "");
     EXPECT_EQ(forgotten.user, "");
@@ -87,7 +89,7 @@ TEST_F(RememberedLoginTest, RememberFlagIsReadVerbatim)
         SCOPED_TRACE(flag);
         writeBytes(m_path, QByteArray("[ACILIS]\nANIMSA=") + flag + "\nFIRMA=F\nKULLANICI=K\nSIFRE="
                                + encodePassword("s").toLatin1() + "\n");
-        const RememberedLogin login = readRememberedLogin(m_path);
+        const RememberedLogin login = readRememberedLogin(m_path, Catalogue);
         EXPECT_EQ(login.remember, flag);
         EXPECT_EQ(login.company, "F");
         EXPECT_EQ(login.user, "K");
@@ -97,7 +99,7 @@ TEST_F(RememberedLoginTest, RememberFlagIsReadVerbatim)
 
 TEST_F(RememberedLoginTest, MissingFileReadsEmpty)
 {
-    const RememberedLogin login = readRememberedLogin(m_path);
+    const RememberedLogin login = readRememberedLogin(m_path, Catalogue);
     EXPECT_EQ(login.remember, "");
     EXPECT_EQ(login.company, "");
     EXPECT_EQ(login.user, "");
@@ -107,7 +109,7 @@ TEST_F(RememberedLoginTest, MissingFileReadsEmpty)
 TEST_F(RememberedLoginTest, FailureToWriteIsAnAppError)
 {
     writeBytes(m_dir.filePath("Ayarlar"), "");
-    EXPECT_THROW(writeRememberedLogin(m_dir.filePath("Ayarlar/Acilis.ini"), true, "F", "K", "s"), AppError);
+    EXPECT_THROW(writeRememberedLogin(m_dir.filePath("Ayarlar/Acilis.ini"), Catalogue, true, "F", "K", "s"), AppError);
 }
 
 #ifdef Q_OS_UNIX
@@ -115,12 +117,12 @@ TEST_F(RememberedLoginTest, OnlyTheOwnerMayReadIt)
 {
     const QByteArray path = QFile::encodeName(m_path);
     struct stat info {};
-    writeRememberedLogin(m_path, true, "F", "K", "s");
+    writeRememberedLogin(m_path, Catalogue, true, "F", "K", "s");
     ASSERT_EQ(stat(path.constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "new file";
 
     ASSERT_EQ(chmod(path.constData(), 0644), 0);
-    writeRememberedLogin(m_path, true, "F", "K", "s");
+    writeRememberedLogin(m_path, Catalogue, true, "F", "K", "s");
     ASSERT_EQ(stat(path.constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "existing file";
 }

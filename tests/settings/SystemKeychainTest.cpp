@@ -12,13 +12,16 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 const QString Service = QStringLiteral("Nurv Harcama Test");
+const QString Catalogue = QStringLiteral("/veri/FIRMA.FDB");
 
 class SystemKeychainTest : public testing::Test
 {
@@ -68,17 +71,17 @@ TEST_F(SystemKeychainTest, RememberedLoginKeepsThePasswordInTheKeychainOnly)
     const QString path = m_dir.filePath("Acilis.ini");
     const QString company = key("DEMO");
     const QString password = QStringLiteral("Gizli Şifre 42");
-    const QString entry = rememberedPasswordKey(company, "ALİ");
+    const QString entry = rememberedPasswordKey(Catalogue, company, "ALİ");
 
-    writeRememberedLogin(path, true, company, "ALİ", password, keychain);
+    writeRememberedLogin(path, Catalogue, true, company, "ALİ", password, keychain);
     EXPECT_EQ(IniFile(path).value("ACILIS", "SIFRE"), "");
     EXPECT_FALSE(readBytes(path).contains(password.toUtf8()));
     EXPECT_EQ(m_service->lookup(Service, entry), password);
-    EXPECT_EQ(readRememberedLogin(path, keychain).password, password);
+    EXPECT_EQ(readRememberedLogin(path, Catalogue, keychain).password, password);
 
-    writeRememberedLogin(path, false, company, "ALİ", password, keychain);
+    writeRememberedLogin(path, Catalogue, false, company, "ALİ", password, keychain);
     EXPECT_EQ(m_service->lookup(Service, entry), std::nullopt) << "forgotten in the keychain too";
-    EXPECT_EQ(readRememberedLogin(path, keychain).password, "");
+    EXPECT_EQ(readRememberedLogin(path, Catalogue, keychain).password, "");
 }
 
 TEST_F(SystemKeychainTest, ServiceThatDoesNotAnswerIsGivenUpAndTheFileTakesThePassword)
@@ -87,23 +90,56 @@ TEST_F(SystemKeychainTest, ServiceThatDoesNotAnswerIsGivenUpAndTheFileTakesThePa
     const QString company = key("DEMO");
     {
         SystemKeychain keychain(Service);
-        writeRememberedLogin(path, true, company, "ALİ", "ilk", keychain);
+        writeRememberedLogin(path, Catalogue, true, company, "ALİ", "ilk", keychain);
         ASSERT_EQ(IniFile(path).value("ACILIS", "SIFRE"), "");
     }
 
     m_service->pause();
     const auto resume = qScopeGuard([this] { m_service->resume(); });
     SystemKeychain keychain(Service, 300ms);
-    const RememberedLogin shown = readRememberedLogin(path, keychain);
+    const RememberedLogin shown = readRememberedLogin(path, Catalogue, keychain);
     EXPECT_EQ(shown.user, "ALİ");
     EXPECT_EQ(shown.password, "") << "the user types it";
     EXPECT_FALSE(keychain.responsive());
 
     // Not asked again in this run: the password goes to the file.
-    writeRememberedLogin(path, true, company, "ALİ", "ikinci", keychain);
+    writeRememberedLogin(path, Catalogue, true, company, "ALİ", "ikinci", keychain);
     EXPECT_EQ(IniFile(path).value("ACILIS", "SIFRE"), encodePassword("ikinci"));
-    EXPECT_EQ(readRememberedLogin(path, keychain).password, "ikinci");
-    EXPECT_EQ(keychain.read(rememberedPasswordKey(company, "ALİ")).outcome, Keychain::Outcome::Unavailable);
+    EXPECT_EQ(readRememberedLogin(path, Catalogue, keychain).password, "ikinci");
+    EXPECT_EQ(keychain.read(rememberedPasswordKey(Catalogue, company, "ALİ")).outcome, Keychain::Outcome::Unavailable);
+}
+
+// A write the service answers only after the time-out: the password goes to the file, and
+// the entry lands in the keychain all the same. Unticking "Anımsa" in a later run removes
+// it, though the file never pointed at the keychain.
+TEST_F(SystemKeychainTest, AnEntryWhoseWriteTimedOutIsRemovedWhenTheLoginIsForgotten)
+{
+    const QString path = m_dir.filePath("Acilis.ini");
+    const QString company = key("DEMO");
+    const QString entry = rememberedPasswordKey(Catalogue, company, "ALİ");
+    {
+        m_service->pause();
+        auto resume = qScopeGuard([this] { m_service->resume(); });
+        SystemKeychain keychain(Service, 300ms);
+        writeRememberedLogin(path, Catalogue, true, company, "ALİ", "geç", keychain);
+        EXPECT_EQ(IniFile(path).value("ACILIS", "SIFRE"), encodePassword("geç"));
+        resume.dismiss();
+        m_service->resume();
+        // The late write is still under way; it lands once the service answers.
+        const QDeadlineTimer deadline(10s);
+        bool landed = false;
+        while (!landed && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(50);
+            landed = m_service->lookup(Service, entry).has_value();
+        }
+        if (!landed)
+            GTEST_SKIP() << "the write given up did not land in the keychain later";
+    }
+
+    SystemKeychain keychain(Service);
+    writeRememberedLogin(path, Catalogue, false, company, "ALİ", "", keychain);
+    EXPECT_EQ(m_service->lookup(Service, entry), std::nullopt);
 }
 
 // No session bus at all: a process of its own, since a process keeps the session bus it
@@ -135,9 +171,9 @@ TEST(SystemKeychainWithoutService, SettingsFileTakesThePassword)
     EXPECT_EQ(keychain.read("DEMO/ALİ").outcome, Keychain::Outcome::Unavailable);
     EXPECT_TRUE(keychain.responsive()) << "it answered, with an error";
 
-    writeRememberedLogin(path, true, "DEMO", "ALİ", "gizli", keychain);
+    writeRememberedLogin(path, Catalogue, true, "DEMO", "ALİ", "gizli", keychain);
     EXPECT_EQ(IniFile(path).value("ACILIS", "SIFRE"), encodePassword("gizli"));
-    EXPECT_EQ(readRememberedLogin(path, keychain).password, "gizli");
+    EXPECT_EQ(readRememberedLogin(path, Catalogue, keychain).password, "gizli");
 }
 
 } // namespace

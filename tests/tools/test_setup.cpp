@@ -32,10 +32,13 @@ struct ToolRun
     QString err;
 };
 
-ToolRun setupTool(const QStringList &args)
+// Runs the tool with the input on its standard input (a pipe, never a terminal).
+ToolRun setupTool(const QStringList &args, const QByteArray &input = {})
 {
     QProcess p;
     p.start(QStringLiteral(NURV_SETUP_TOOL), args);
+    p.write(input);
+    p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
@@ -113,6 +116,10 @@ TEST(Setup, MakesCatalogueTemplateCompanyAndUserWithDemoRows)
 
     EXPECT_EQ(r.ledgerName, QStringLiteral("2024_14_05_09"));
     EXPECT_TRUE(QFile::exists(DatabaseFiles::templateFile(o.folder)));
+    // The backups' folder, empty: a Firebird server that serves the folder later cannot
+    // make it.
+    EXPECT_TRUE(QFileInfo(LedgerBackup::folder(o.folder)).isDir());
+    EXPECT_TRUE(QDir(LedgerBackup::folder(o.folder)).isEmpty());
     EXPECT_EQ(readDatabaseSettings(o.iniPath).folder, QDir(o.folder).absolutePath());
 
     const QString catalogue = DatabaseFiles::catalogueFile(o.folder);
@@ -246,6 +253,116 @@ TEST(Setup, EveryStopLeavesTheFolderAsItWas)
     EXPECT_TRUE(QFile::exists(ini));
 }
 
+// A folder that already has "Yedek" keeps it with what it holds; a file standing where
+// "Yedek" should be is refused before anything is made.
+TEST(Setup, BackupFolderThatIsThereIsKeptAndAFileInItsPlaceIsRefused)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("eski"));
+    writeFile(QDir(LedgerBackup::folder(kept)).filePath(QStringLiteral("DEMO_2024-06-29_120000.fbk")), "eski yedek");
+    setUpDatabaseFolder(quickOptions(kept));
+    EXPECT_EQ(QDir(LedgerBackup::folder(kept)).entryList(QDir::Files), QStringList{QStringLiteral("DEMO_2024-06-29_120000.fbk")});
+
+    const QString blocked = dir.filePath(QStringLiteral("engelli"));
+    writeFile(LedgerBackup::folder(blocked), "yedek değil");
+    const QStringList before = snapshot(blocked);
+    try {
+        setUpDatabaseFolder(quickOptions(blocked));
+        ADD_FAILURE() << "a file where Yedek should be was taken";
+    } catch (const AppError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Yedek klasörü oluşturulamadı"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(snapshot(blocked), before);
+}
+
+// The password kept off the command line: read from standard input, asked on a terminal
+// without showing what is typed. --password still works, with a warning on stderr.
+TEST(SetupTool, PasswordFromStandardInputOrWithAWarningFromTheCommandLine)
+{
+    QTemporaryDir dir;
+    const auto storedHash = [&](const QString &folder) {
+        return scalar(DatabaseFiles::catalogueFile(dir.filePath(folder)), QStringLiteral("select SIFRE from KULLANICI")).toString();
+    };
+    const QString warning = QStringLiteral("Uyarı: --password ile verilen şifre, komut çalışırken işlem listesinde (ps)");
+    struct Case
+    {
+        const char *name;
+        QStringList args;
+        QByteArray input;
+        int exitCode;
+        QString password;   // the stored one, when made
+        QString says;       // in stderr
+    };
+    const Case cases[] = {
+        {"a line on standard input", {"--password-stdin"}, "Gizli şifre 1\n", 0, "Gizli şifre 1", {}},
+        {"a line with a Windows line end, nothing after", {"--password-stdin"}, "Gizli şifre 2\r\nfazlası", 0, "Gizli şifre 2", {}},
+        {"the last line without a line end", {"--password-stdin"}, "Gizli şifre 3", 0, "Gizli şifre 3", {}},
+        {"on the command line", {"--password", "Gizli şifre 4"}, {}, 0, "Gizli şifre 4", warning},
+        {"nothing on standard input", {"--password-stdin"}, {}, 1, {}, "Hata: Standart girdide şifre yok (--password-stdin)"},
+        {"an empty line", {"--password-stdin"}, "\nikinci satır\n", 1, {}, "Hata: Standart girdide şifre yok"},
+        {"both", {"--password-stdin", "--password", "x"}, "y\n", 2, {}, "Hata: --password ile --password-stdin birlikte verilemez."},
+        {"a tab in it", {"--password-stdin"}, "bir\tşifre\n", 2, {}, "Hata: Şifre satır sonu, sekme"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QStringLiteral("veri%1").arg(++n);
+        const ToolRun run = setupTool(QStringList{"--folder", dir.filePath(folder), "--user", "u"} + c.args, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        if (!c.says.isEmpty()) {
+            EXPECT_TRUE(run.err.startsWith(c.says)) << run.err.toStdString();
+        }
+        if (c.args.contains("--password-stdin")) {
+            EXPECT_FALSE(run.err.contains(warning)) << run.err.toStdString();
+        }
+        EXPECT_FALSE(run.out.contains(QStringLiteral("Şifre:"))) << "a given password is never printed";
+        if (c.exitCode == 0) {
+            EXPECT_EQ(PasswordHash::verify(c.password, storedHash(folder)), PasswordHash::Match::Yes);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(folder)));
+        }
+    }
+}
+
+// On a terminal (script(1) gives one) the password is asked twice, and what is typed is
+// not shown; two that differ make nothing.
+TEST(SetupTool, PasswordAskedOnATerminalIsNotShown)
+{
+    const QString script = QStandardPaths::findExecutable("script");
+    if (script.isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    QTemporaryDir dir;
+    const auto onTerminal = [&](const QString &folder, const QByteArray &typed) {
+        const QString command = QStringLiteral("'%1' --folder '%2' --user u --password-stdin")
+                                    .arg(QStringLiteral(NURV_SETUP_TOOL), dir.filePath(folder));
+        QProcess p;
+        p.start(script, {"-qfec", command, "/dev/null"});
+        // Typed only once the question stands, as a person would.
+        for (const QByteArray &line : typed.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            QByteArray shown;
+            while (!shown.contains(':') && p.waitForReadyRead(30000))
+                shown += p.readAllStandardOutput();
+            p.write(line + '\n');
+        }
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAll())};
+    };
+    const auto [made, shown] = onTerminal(QStringLiteral("a"), "Uçbirim şifresi\nUçbirim şifresi\n");
+    EXPECT_EQ(made, 0) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Uçbirim şifresi"))) << shown.toStdString();
+    EXPECT_EQ(PasswordHash::verify(QStringLiteral("Uçbirim şifresi"),
+                                   scalar(DatabaseFiles::catalogueFile(dir.filePath("a")), QStringLiteral("select SIFRE from KULLANICI")).toString()),
+              PasswordHash::Match::Yes);
+
+    const auto [refused, told] = onTerminal(QStringLiteral("b"), "birinci\nikinci\n");
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(told.contains(QStringLiteral("Hata: Yazılan iki şifre aynı değil."))) << told.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("b")));
+}
+
 TEST(SetupTool, FailingLastStepRemovesWhatTheRunMade)
 {
     // Nothing can make a folder under /proc, not even root: the settings file, written
@@ -257,8 +374,9 @@ TEST(SetupTool, FailingLastStepRemovesWhatTheRunMade)
     fillWithOwnFiles(folder);
     const QStringList before = snapshot(dir.path());
     const ToolRun run = setupTool({QStringLiteral("--folder"), folder, QStringLiteral("--user"), QStringLiteral("u"),
-                                   QStringLiteral("--password"), QStringLiteral("p"), QStringLiteral("--ini"),
-                                   QStringLiteral("/proc/nurv-harcama/Db_Ayar.ini")});
+                                   QStringLiteral("--password-stdin"), QStringLiteral("--ini"),
+                                   QStringLiteral("/proc/nurv-harcama/Db_Ayar.ini")},
+                                  "p\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("Hata: Ayar dosyasının klasörü oluşturulamadı"))) << run.err.toStdString();
     EXPECT_EQ(snapshot(dir.path()), before);
@@ -321,7 +439,7 @@ TEST(SetupTool, HelpIsTurkishAndVersionIsTheProgramsVersion)
     const ToolRun help = setupTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char *part : {"Kullanım: harcama-setup", "Seçenekler:", "--folder KLASÖR", "--user AD", "--password ŞİFRE",
-                             "--company KOD", "--demo-rows SAYI", "--ini DOSYA", "-v, --version", "Sürümü gösterir"})
+                             "--password-stdin", "işlem listesinde (ps)", "--company KOD", "--demo-rows SAYI", "--ini DOSYA", "-v, --version", "Sürümü gösterir"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(part))) << part;
     for (const char *english : {"Usage", "Options", "Displays", "help-all"})
         EXPECT_FALSE(help.out.contains(QString::fromUtf8(english))) << english;
@@ -357,11 +475,11 @@ TEST(Setup, NameLimitsAreTheCataloguesAndHoldTurkishLetters)
 TEST(SetupTool, DemoProgressIsOneLineIntoAFileAndAnUpdatingLineOnATerminal)
 {
     QTemporaryDir dir;
-    const ToolRun piped = setupTool({"--folder", dir.filePath("a"), "--user", "u", "--password", "p", "--demo-rows", "10000"});
+    const ToolRun piped = setupTool({"--folder", dir.filePath("a"), "--user", "u", "--password-stdin", "--demo-rows", "10000"}, "p\n");
     ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
     // One line of progress and the advice to name the folder in Db_Ayar.ini.
     EXPECT_TRUE(piped.err.startsWith(QStringLiteral("Örnek kayıtlar yazılıyor: 12.500 kayıt\nNot: "))) << piped.err.toStdString();
-    EXPECT_EQ(piped.err.count(u'\n'), 2);
+    EXPECT_EQ(piped.err.count(u'\n'), 2) << "no warning: the password came from standard input";
     EXPECT_FALSE(piped.err.contains(u'\r'));
 
     // A terminal of its own through script(1).
@@ -387,7 +505,9 @@ TEST(SetupTool, InterruptRemovesWhatTheRunMade)
     fillWithOwnFiles(folder);
     const QStringList before = snapshot(dir.path());
     QProcess p;
-    p.start(QStringLiteral(NURV_SETUP_TOOL), {"--folder", folder, "--user", "u", "--password", "p", "--demo-rows", "1000000"});
+    p.start(QStringLiteral(NURV_SETUP_TOOL), {"--folder", folder, "--user", "u", "--password-stdin", "--demo-rows", "1000000"});
+    p.write("p\n");
+    p.closeWriteChannel();
     // Interrupted while the demo ledger is being written.
     p.setReadChannel(QProcess::StandardError);
     ASSERT_TRUE(p.waitForReadyRead(60000));

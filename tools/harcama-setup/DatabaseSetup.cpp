@@ -4,6 +4,7 @@
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
+#include "LedgerBackup.h"
 #include "PasswordHash.h"
 #include "Query.h"
 #include "SqlScript.h"
@@ -99,6 +100,14 @@ void makeFolders(const QString &folder, MadeHere &made, const QString &what)
         }
         made.folder(level);
     }
+}
+
+// The backups go into "Yedek" beside the catalogue. The program makes it when it backs
+// up on this computer, but a Firebird server can write files and cannot make folders: a
+// folder later served by one needs it from the start.
+void makeBackupFolder(const QString &folder, MadeHere &made)
+{
+    makeFolders(LedgerBackup::folder(folder), made, QStringLiteral("Yedek klasörü"));
 }
 
 void createFromScript(const QString &file, const QString &resource, MadeHere *made = nullptr)
@@ -268,6 +277,7 @@ SetupResult setUpDatabaseFolder(const SetupOptions &options)
     MadeHere made;
     makeFolders(result.folder, made, QStringLiteral("Veri tabanı klasörü"));
     makeFolders(QDir(result.folder).filePath(QStringLiteral("Bos_Data")), made, QStringLiteral("Şablon klasörü"));
+    makeBackupFolder(result.folder, made);
     checkStop(options);
     createFromScript(DatabaseFiles::templateFile(result.folder), QStringLiteral(":/schema/ledger.sql"), &made);
     checkStop(options);

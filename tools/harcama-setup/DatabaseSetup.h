@@ -8,7 +8,8 @@
 #include <functional>
 
 // Makes a ready database folder: the catalogue FIRMA.FDB, the empty ledger template
-// Bos_Data/DATA.FDB, one company with its ledger file and one user with every right.
+// Bos_Data/DATA.FDB, the backup folder Yedek, one company with its ledger file and one
+// user with every right.
 struct SetupOptions
 {
     QString folder;

@@ -1,5 +1,5 @@
 // harcama-setup: makes a ready database folder for Nurv Harcama.
-//   harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD]
+//   harcama-setup --folder KLASÖR --user AD [--password-stdin | --password ŞİFRE] [--company KOD]
 //                 [--demo-rows SAYI] [--ini DOSYA]
 //   harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]
 //   harcama-setup --admin AD (--folder KLASÖR | --ini DOSYA)
@@ -12,6 +12,7 @@
 #include "FbApi.h"
 #include "LedgerBackup.h"
 #include "LeftoverFiles.h"
+#include "PasswordInput.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -35,7 +36,8 @@
 namespace {
 
 const QString Usage = QStringLiteral(
-    "Kullanım: harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD] [--demo-rows SAYI] [--ini DOSYA]\n"
+    "Kullanım: harcama-setup --folder KLASÖR --user AD [--password-stdin | --password ŞİFRE] [--company KOD] [--demo-rows SAYI]\n"
+    "                        [--ini DOSYA]\n"
     "          harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]\n"
     "          harcama-setup --admin AD (--folder KLASÖR | --ini DOSYA)");
 
@@ -45,8 +47,8 @@ QString helpText()
     return Usage + QStringLiteral(R"(
 
 Nurv Harcama için yeni bir veri tabanı klasörü hazırlar: firma kataloğu FIRMA.FDB,
-boş veri tabanı şablonu Bos_Data/DATA.FDB, ilk firma ile onun veri tabanı dosyası
-ve her yetkiye sahip ilk kullanıcı. Var olan bir kurulumun üzerine yazmaz; bir adım
+boş veri tabanı şablonu Bos_Data/DATA.FDB, yedeklerin yazıldığı Yedek klasörü, ilk
+firma ile onun veri tabanı dosyası ve her yetkiye sahip ilk kullanıcı. Var olan bir kurulumun üzerine yazmaz; bir adım
 başarısız olursa ya da Ctrl+C ile durdurulursa o ana kadar oluşturduklarını siler.
 
 Seçenekler:
@@ -54,8 +56,14 @@ Seçenekler:
                      Bos_Data/DATA.FDB bulunan bir klasör kabul edilmez.
   --user AD          İlk kullanıcının adı (en çok %1 karakter). Girişte büyük-küçük
                      harf ayrımıyla karşılaştırılır.
-  --password ŞİFRE   İlk kullanıcının şifresi. Verilmezse 16 karakterlik bir şifre
-                     üretilir ve yalnızca bir kez gösterilir.
+  --password-stdin   İlk kullanıcının şifresini standart girdiden okur: uçbirimde
+                     iki kez sorar ve yazılanları göstermez; bir dosyadan ya da
+                     borudan gelen girdinin ilk satırını alır.
+  --password ŞİFRE   İlk kullanıcının şifresi, komut satırında. Önerilmez: komut
+                     satırı çalışırken işlem listesinde (ps) bilgisayarın bütün
+                     kullanıcılarınca görülür ve kabuk geçmişinde kalır.
+                     İkisi de verilmezse 16 karakterlik bir şifre üretilir ve
+                     yalnızca bir kez gösterilir.
   --company KOD      İlk firmanın kodu (en çok %2 karakter; verilmezse DEMO).
   --demo-rows SAYI   Programı denemek için üretilecek örnek harcama sayısı (0 ile
                      %3 arası; verilmezse 0). Dörtte biri kadar tahsilat
@@ -167,6 +175,14 @@ private:
     bool m_terminal;
     int m_percent = -1;
 };
+
+// --password still works, for the scripts that use it, with a word on why not to.
+void warnAboutPasswordOnCommandLine(QTextStream &err)
+{
+    err << "Uyarı: --password ile verilen şifre, komut çalışırken işlem listesinde (ps) bilgisayarın bütün "
+           "kullanıcılarınca görülür ve kabuk geçmişinde kalır. Bunun yerine --password-stdin kullanın.\n";
+    err.flush();
+}
 
 void printError(QTextStream &err, const AppError &e)
 {
@@ -280,6 +296,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption folder(QStringLiteral("folder"), QString(), QStringLiteral("KLASÖR"));
     const QCommandLineOption user(QStringLiteral("user"), QString(), QStringLiteral("AD"));
     const QCommandLineOption password(QStringLiteral("password"), QString(), QStringLiteral("ŞİFRE"));
+    const QCommandLineOption passwordStdin(QStringLiteral("password-stdin"), QString());
     const QCommandLineOption company(QStringLiteral("company"), QString(), QStringLiteral("KOD"));
     const QCommandLineOption demoRows(QStringLiteral("demo-rows"), QString(), QStringLiteral("SAYI"));
     const QCommandLineOption ini(QStringLiteral("ini"), QString(), QStringLiteral("DOSYA"));
@@ -288,7 +305,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption otherCompany(QStringLiteral("other-company"), QString());
     const QCommandLineOption admin(QStringLiteral("admin"), QString(), QStringLiteral("AD"));
     const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore, admin};
-    parser.addOptions({help, version, backup, otherCompany});
+    parser.addOptions({help, version, backup, otherCompany, passwordStdin});
     parser.addOptions(withValue);
 
     const QStringList arguments = QCoreApplication::arguments();
@@ -318,7 +335,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(ini) && parser.value(ini).trimmed().isEmpty())
         return usageError(QStringLiteral("Ayar dosyasının yolu boş (--ini)."));
     if (parser.isSet(admin)) {
-        if (const int refused = checkAdminCommand(parser, admin, {user, password, company, demoRows, backup, restore, otherCompany},
+        if (const int refused = checkAdminCommand(parser, admin, {user, password, passwordStdin, company, demoRows, backup, restore, otherCompany},
                                                   usageError))
             return refused;
         if (!parser.isSet(folder) && !parser.isSet(ini))
@@ -328,7 +345,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(backup) || parser.isSet(restore)) {
         if (parser.isSet(backup) && parser.isSet(restore))
             return usageError(QStringLiteral("--backup ile --restore birlikte verilemez."));
-        for (const QCommandLineOption &option : {user, password, demoRows})
+        for (const QCommandLineOption &option : {user, password, passwordStdin, demoRows})
             if (parser.isSet(option))
                 return usageError(QStringLiteral("--%1 seçeneği yedekleme ve geri yüklemede kullanılmaz.").arg(option.names().first()));
         if (!parser.isSet(folder) && !parser.isSet(ini))
@@ -347,6 +364,8 @@ int main(int argc, char *argv[])
         return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder)."));
     if (!parser.isSet(user))
         return usageError(QStringLiteral("İlk kullanıcının adı verilmedi (--user)."));
+    if (parser.isSet(password) && parser.isSet(passwordStdin))
+        return usageError(QStringLiteral("--password ile --password-stdin birlikte verilemez."));
 
     SetupOptions options;
     options.folder = parser.value(folder);
@@ -362,11 +381,21 @@ int main(int argc, char *argv[])
                                   .arg(parser.value(demoRows)));
     }
     options.iniPath = parser.value(ini);
+    if (parser.isSet(passwordStdin)) {
+        const PasswordInput::Result typed = PasswordInput::readFromStandardInput();
+        if (!typed.password) {
+            err << "Hata: " << typed.error << "\n";
+            return 1;
+        }
+        options.password = *typed.password;
+    }
     try {
         checkSetupOptions(options);
     } catch (const AppError &e) {
         return usageError(e.message());
     }
+    if (parser.isSet(password))
+        warnAboutPasswordOnCommandLine(err);
 
     ProgressLine progress(err);
     options.demoProgress = [&](qint64 done, qint64 total) { progress(done, total); };

@@ -1,7 +1,6 @@
 #include "TFrm_Rapor1.h"
 
 #include "CombinedStyles.h"
-#include "CurrencyEditor.h"
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "FilterLayout.h"
@@ -10,6 +9,7 @@
 #include "PictureComboEditor.h"
 #include "SummaryLineOrder.h"
 #include "TFrm_DataModule.h"
+#include "YearEditor.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -111,9 +111,8 @@ QWidget *TFrm_Rapor1::buildFilterBar()
     m_filterBar->setObjectName(QStringLiteral("filterBar"));
     m_filterBar->setFixedHeight(64);
 
-    yearEditor = new CurrencyEditor(&Tbl_Sorgu, QStringLiteral("YIL"), m_filterBar);
+    yearEditor = new YearEditor(&Tbl_Sorgu, QStringLiteral("YIL"), m_filterBar);
     yearEditor->setObjectName(QStringLiteral("yearEditor"));
-    yearEditor->setPattern(QStringLiteral("0"));
     currencyEditor = FilterLayout::currencyEditor(&Tbl_Sorgu, m_filterBar);
     paidEditor = FilterLayout::paidEditor(&Tbl_Sorgu, m_filterBar);
     yearEditor->setFixedSize(80, 21);

@@ -6,11 +6,11 @@
 #include <optional>
 #include <utility>
 
-class CurrencyEditor;
 class DataGrid;
 class PictureComboEditor;
 class QPushButton;
 class SummaryLineOrder;
+class YearEditor;
 
 // The yearly summary: one year of the ledger, expenses and collections together, as the
 // ledger's procedure SP_AYLIK lays it out: a line per heading, item and total, a column
@@ -25,7 +25,7 @@ public:
     explicit TFrm_Rapor1(QWidget *parent = nullptr);
     ~TFrm_Rapor1() override;
 
-    CurrencyEditor *yearEditor;             // "Yıl Seçim"
+    YearEditor *yearEditor;                 // "Yıl Seçim"
     PictureComboEditor *currencyEditor;     // "Para Birimi"
     PictureComboEditor *paidEditor;         // "Ödeme"
     QPushButton *cxButton1;                 // "Listele"

@@ -6,6 +6,7 @@
 #include "XlsWriter.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -37,15 +38,44 @@ QString ExcelExport::xlsFileName(const QString &chosen)
     return chosen.left(dot) + QStringLiteral(".xls");
 }
 
-bool ExcelExport::exportToExcel(QWidget *window, const TableMaker &makeTable)
+bool ExcelExport::mayReplace(QWidget *window, const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    // A folder of that name is no file to replace: the writer says why it cannot write.
+    if (!file.exists() || file.isDir())
+        return true;
+    return Dialogs::ask(window,
+                        QStringLiteral("\"%1\" dosyası zaten var.\nDeğiştirmek istiyor musunuz?").arg(file.fileName()),
+                        QStringLiteral("Onay"), Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
+           == Dialogs::Yes;
+}
+
+QString ExcelExport::chooseFileName(QWidget *window)
 {
     Dialogs::SaveRequest request;
     request.filter = QStringLiteral("Microsoft Excel Belgesi (*.xls)");
     request.defaultSuffix = QStringLiteral("xls");
-    const QString chosen = Dialogs::current().saveFileName(window, request);
-    if (chosen.isEmpty())
+    // The dialog would ask about the name as typed, but the file is saved under the name
+    // with ".xls" in its place: "Rapor.csv" would pass its question and then replace
+    // "Rapor.xls". The question is asked here instead, once, about the file replaced.
+    request.askBeforeReplacing = false;
+    for (;;) {
+        const QString chosen = Dialogs::current().saveFileName(window, request);
+        if (chosen.isEmpty())
+            return {};
+        const QString fileName = xlsFileName(chosen);
+        if (mayReplace(window, fileName))
+            return fileName;
+        // "Hayır": back to the dialog, as its own question does, for another name.
+        request.fileName = chosen;
+    }
+}
+
+bool ExcelExport::exportToExcel(QWidget *window, const TableMaker &makeTable)
+{
+    const QString fileName = chooseFileName(window);
+    if (fileName.isEmpty())
         return false;
-    const QString fileName = xlsFileName(chosen);
     bool written = false;
     ErrorGuard::run(window, [&] {
         WaitCursor wait;

@@ -1,6 +1,5 @@
 #include "MonthlyPivotReport.h"
 
-#include "CurrencyEditor.h"
 #include "DataSet.h"
 #include "Dialogs.h"
 #include "ExcelExport.h"
@@ -9,6 +8,7 @@
 #include "PivotGrid.h"
 #include "PivotTableSource.h"
 #include "TFrm_DataModule.h"
+#include "YearEditor.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -113,8 +113,7 @@ QWidget *MonthlyPivotReport::buildFilterBar()
     window.setColor(QPalette::Window, window.color(QPalette::Base));
     m_filterBar->setPalette(window);
 
-    yearEditor = new CurrencyEditor(&Tbl_Sorgu, Year, m_filterBar);
-    yearEditor->setPattern(QStringLiteral("0"));
+    yearEditor = new YearEditor(&Tbl_Sorgu, Year, m_filterBar);
     yearEditor->setObjectName(QStringLiteral("yearEditor"));
     unitEditor = new LookupComboEditor(&Tbl_Sorgu, m_description.unitField, &(Frm_DataModule->*m_description.unitList),
                                        QStringLiteral("ID"), m_description.unitField, m_filterBar);

@@ -5,13 +5,13 @@
 
 #include <QStringList>
 
-class CurrencyEditor;
 class DataSet;
 class LookupComboEditor;
 class PictureComboEditor;
 class PivotGrid;
 class QPushButton;
 class TFrm_DataModule;
+class YearEditor;
 
 // What sets one monthly pivot report apart from its twin.
 struct MonthlyPivotDescription
@@ -48,7 +48,7 @@ public:
 
     PivotGrid *cxDBPivotGrid1;
     QPushButton *cxButton1;             // "Listele"
-    CurrencyEditor *yearEditor;         // "Yıl Seçim"
+    YearEditor *yearEditor;             // "Yıl Seçim"
     LookupComboEditor *unitEditor;
     LookupComboEditor *typeEditor;
     PictureComboEditor *currencyEditor; // "Para Birimi"

@@ -3,10 +3,11 @@
 #include "LineEditor.h"
 
 // An amount shown and edited in a number pattern (",0.00 ;-,0.00 " unless told otherwise;
-// "0" for a year). The pattern's text stays while editing: the user types over it with ","
-// for decimals and "." between thousands, no more decimals than the pattern shows. An
-// empty field shows as zero in the pattern; Delete empties the field. Amounts go to the
-// field as Money, never through binary floating point.
+// "0" for whole numbers; a report's year is a YearEditor, which shows empty when empty).
+// The pattern's text stays while editing: the user types over it with "," for decimals
+// and "." between thousands, no more decimals than the pattern shows. An empty field
+// shows as zero in the pattern; Delete empties the field. Amounts go to the field as
+// Money, never through binary floating point.
 class CurrencyEditor : public LineEditor
 {
     Q_OBJECT

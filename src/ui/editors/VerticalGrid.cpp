@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MinimumRowHeight = 20;
@@ -218,6 +220,11 @@ bool VerticalGrid::commit()
         if (row.editor && !row.editor->commit())
             return false;
     return true;
+}
+
+bool VerticalGrid::hasPendingEdit() const
+{
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.editor && row.editor->hasPendingEdit(); });
 }
 
 bool VerticalGrid::eventFilter(QObject *watched, QEvent *event)

@@ -53,6 +53,8 @@ public:
     // Commits every editor (see BoundEditor::commit), stopping at the first that refuses;
     // false then.
     bool commit();
+    // Whether an editor holds typed text that has not reached its field yet.
+    bool hasPendingEdit() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,7 +4,6 @@
 
 #include "CombinedReportFixture.h"
 #include "CombinedStyles.h"
-#include "CurrencyEditor.h"
 #include "DataSet.h"
 #include "GridFooter.h"
 #include "PictureComboEditor.h"
@@ -12,6 +11,7 @@
 #include "TFrm_Rapor1.h"
 #include "TitleStrip.h"
 #include "XlsReadBack.h"
+#include "YearEditor.h"
 
 #include <QDate>
 #include <QLabel>
@@ -177,6 +177,8 @@ TEST_F(YearlySummaryTest, TheEditorsReachTheProcedureAndEmptyOnesGoAsNull)
         QTest::keyClick(w.yearEditor, Qt::Key_Delete);
         QTest::keyClick(w.currencyEditor, Qt::Key_Delete);
         w.cxButton1->click();
+        // Every year, shown as nothing: a "0" would read as year 0.
+        EXPECT_EQ(w.yearEditor->text(), QString());
         EXPECT_TRUE(report.param(QStringLiteral("p1")).isNull());
         EXPECT_TRUE(report.param(QStringLiteral("p2")).isNull());
         EXPECT_TRUE(report.param(QStringLiteral("p3")).isNull());

@@ -7,9 +7,16 @@
 #include "WorkProgress.h"
 #include "XlsReadBack.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
+#include <QTimer>
 
 #include <csignal>
 
@@ -99,15 +106,140 @@ TEST_F(ExportFlowTest, TheSavedNameEndsInXls)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
-TEST_F(ExportFlowTest, AnExistingFileIsReplacedWithoutAQuestion)
+// The file really replaced is the one asked about: the name with ".xls", not the name as
+// typed. "Evet" replaces it, "Hayır" brings the dialog back with the name typed, for another
+// one or for cancelling; a name whose ".xls" file is not there is saved without a question.
+TEST_F(ExportFlowTest, AnExistingFileIsReplacedOnlyAfterAQuestionAboutItsFinalName)
 {
-    const QString target = path(QStringLiteral("rapor.xls"));
-    writeText(target, "eski dosya");
-    dialogs.saveAs(target);
-    EXPECT_TRUE(GridExport::exportToExcel(grid.get(), *grid));
-    EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_EQ(readXls(target).sheets.value(0).at(18, 0).number(), 17);
-    EXPECT_EQ(filesIn(dir.path()), QStringList{"rapor.xls"});
+    struct Case
+    {
+        const char *name;
+        QStringList before;          // files in the folder, each holding "eski dosya"
+        QStringList folders;
+        QStringList chosen;          // what the dialog returns, in turn (empty: cancelled)
+        QList<Dialogs::Button> answers;
+        int questions;
+        bool written;
+        QStringList replaced;        // files that no longer hold "eski dosya"
+    };
+    const Case cases[] = {
+        {"the same name, Evet", {"rapor.xls"}, {}, {"rapor.xls"}, {Dialogs::Yes}, 1, true, {"rapor.xls"}},
+        {"another extension, Evet", {"rapor.xls"}, {}, {"rapor.csv"}, {Dialogs::Yes}, 1, true, {"rapor.xls"}},
+        {"no extension, Evet", {"rapor.xls"}, {}, {"rapor"}, {Dialogs::Yes}, 1, true, {"rapor.xls"}},
+        {"another extension, Hayır, cancelled", {"rapor.xls"}, {}, {"rapor.csv", ""}, {Dialogs::No}, 1, false, {}},
+        {"Hayır, then another name", {"rapor.xls"}, {}, {"rapor.csv", "yeni"}, {Dialogs::No}, 1, true, {}},
+        {"Hayır, then Evet", {"rapor.xls"}, {}, {"rapor.csv", "rapor.xls"}, {Dialogs::No, Dialogs::Yes}, 2, true, {"rapor.xls"}},
+        {"only the typed name is there", {"rapor.csv"}, {}, {"rapor.csv"}, {}, 0, true, {}},
+        {"a folder of the final name", {}, {"klasör.xls"}, {"klasör"}, {}, 0, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const auto at = [&folder](const QString &name) { return name.isEmpty() ? QString() : folder.filePath(name); };
+        for (const QString &name : c.before)
+            writeText(at(name), "eski dosya");
+        for (const QString &name : c.folders)
+            QDir(folder.path()).mkdir(name);
+        dialogs.clear();
+        for (const QString &name : c.chosen)
+            dialogs.saveAs(at(name));
+        for (const Dialogs::Button answer : c.answers)
+            dialogs.answer(answer);
+
+        EXPECT_EQ(GridExport::exportToExcel(grid.get(), *grid), c.written);
+
+        // The save dialog leaves the question to the export, so it is asked once.
+        ASSERT_EQ(dialogs.saveRequests().size(), c.chosen.size());
+        for (const Dialogs::SaveRequest &request : dialogs.saveRequests())
+            EXPECT_FALSE(request.askBeforeReplacing);
+        for (qsizetype i = 1; i < c.chosen.size(); ++i)
+            EXPECT_EQ(dialogs.saveRequests().at(i).fileName, at(c.chosen.at(i - 1)));
+        QList<Dialogs::Message> questions;
+        for (const Dialogs::Message &box : dialogs.shown())
+            if (box.icon != Dialogs::Icon::Error)
+                questions << box;
+        ASSERT_EQ(questions.size(), c.questions);
+        for (const Dialogs::Message &question : questions) {
+            EXPECT_EQ(question.text, QStringLiteral("\"rapor.xls\" dosyası zaten var.\nDeğiştirmek istiyor musunuz?"));
+            EXPECT_EQ(question.caption, QStringLiteral("Onay"));
+            EXPECT_EQ(question.icon, Dialogs::Icon::Warning);
+            EXPECT_EQ(question.buttons, Dialogs::Yes | Dialogs::No);
+        }
+        for (const QString &name : c.before) {
+            const bool replaced = c.replaced.contains(name);
+            EXPECT_EQ(contentOf(at(name)) != QByteArray("eski dosya"), replaced) << name.toStdString();
+            if (replaced) {
+                EXPECT_EQ(readXls(at(name)).sheets.value(0).at(18, 0).number(), 17);
+            }
+        }
+        if (c.written && c.replaced.isEmpty()) {
+            const QString saved = GridExport::xlsFileName(at(c.chosen.constLast()));
+            EXPECT_EQ(readXls(saved).sheets.value(0).at(18, 0).number(), 17) << saved.toStdString();
+        }
+    }
+}
+
+// The real save dialog and boxes, driven as the user drives them: the name is typed into
+// the dialog and every question is answered "Evet". Whatever was typed, one question comes,
+// and it is about the file that is replaced.
+TEST(ExportWithTheRealDialogs, OneQuestionAboutTheFileReplaced)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList before;
+        const char *typed;
+    };
+    const Case cases[] = {
+        {"another extension", {"rapor.xls"}, "rapor.csv"},
+        {"another extension, both there", {"rapor.xls", "rapor.csv"}, "rapor.csv"},
+        {"the final name itself", {"rapor.xls"}, "rapor.xls"},
+    };
+    MemoryRows rows(17);
+    DataGrid grid;
+    setUpMemoryColumns(grid);
+    grid.setRowSource(&rows);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        for (const QString &name : c.before)
+            writeText(folder.filePath(name), "eski dosya");
+
+        // Each window that comes up is acted on once, from the event loop it runs in.
+        QStringList questions;
+        QSet<QWidget *> handled;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || handled.contains(modal))
+                return;
+            handled.insert(modal);
+            QTimer::singleShot(0, modal, [&, modal] {
+                if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                    // The name typed into the dialog's field, then "Kaydet".
+                    dialog->setDirectory(folder.path());
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    ASSERT_NE(name, nullptr);
+                    name->setText(QString::fromUtf8(c.typed));
+                    static_cast<QDialog *>(dialog)->accept();
+                } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                    questions << box->text();
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+        });
+        driver.start(10);
+        EXPECT_TRUE(GridExport::exportToExcel(&grid, grid));
+        driver.stop();
+
+        ASSERT_EQ(questions.size(), 1) << questions.join(u'|').toStdString();
+        EXPECT_TRUE(questions.first().contains(QStringLiteral("rapor.xls"))) << questions.first().toStdString();
+        EXPECT_FALSE(questions.first().contains(QStringLiteral("rapor.csv"))) << questions.first().toStdString();
+        EXPECT_EQ(readXls(folder.filePath(QStringLiteral("rapor.xls"))).sheets.value(0).at(17, 0).number(), 17);
+        if (c.before.contains(QStringLiteral("rapor.csv"))) {
+            EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("rapor.csv"))), QByteArray("eski dosya"));
+        }
+    }
 }
 
 // A place where no file can be made: the standard error box names the file, nothing is
@@ -141,6 +273,7 @@ TEST_F(LongExportFlowTest, AFullDiskShowsTheErrorBoxAndKeepsTheOldFile)
     const QString target = path(QStringLiteral("rapor.xls"));
     writeText(target, "eski dosya");
     dialogs.saveAs(target);
+    dialogs.answer(Dialogs::Yes);   // replace it
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -151,7 +284,7 @@ TEST_F(LongExportFlowTest, AFullDiskShowsTheErrorBoxAndKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
-    ASSERT_EQ(dialogs.shown().size(), 1);
+    ASSERT_EQ(dialogs.shown().size(), 2);   // the question, then the error
     EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("disk dolu olabilir"))) << dialogs.last().text.toStdString();
     EXPECT_EQ(contentOf(target), QByteArray("eski dosya"));
@@ -159,13 +292,14 @@ TEST_F(LongExportFlowTest, AFullDiskShowsTheErrorBoxAndKeepsTheOldFile)
 }
 
 // "İptal" pressed in the progress window while the file is being written: no file, no
-// box, and the file saved before under that name untouched.
+// box after the question, and the file saved before under that name untouched.
 TEST_F(LongExportFlowTest, CancellingTheProgressLeavesNoFileAndKeepsTheOldOne)
 {
     DataGrid &g = grid;
     const QString target = path(QStringLiteral("rapor.xls"));
     writeText(target, "eski dosya");
     dialogs.saveAs(target);
+    dialogs.answer(Dialogs::Yes);   // replace it
     QString label;
     QString button;
     Qt::WindowModality modality = Qt::NonModal;
@@ -182,7 +316,7 @@ TEST_F(LongExportFlowTest, CancellingTheProgressLeavesNoFileAndKeepsTheOldOne)
             cancel->click();
     });
     EXPECT_FALSE(GridExport::exportToExcel(&g, g));
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dialogs.shown().size(), 1);   // the question alone
     EXPECT_GT(script.advances(), 10);
     EXPECT_EQ(label, QStringLiteral("Excel dosyası yazılıyor..."));
     EXPECT_EQ(button, QStringLiteral("İptal"));

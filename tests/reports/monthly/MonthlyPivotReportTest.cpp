@@ -4,7 +4,6 @@
 // without a display mode, both twins, and the export read back.
 
 #include "ComboEditor.h"
-#include "CurrencyEditor.h"
 #include "ExcelExport.h"
 #include "LedgerWindowFixture.h"
 #include "LookupComboEditor.h"
@@ -19,11 +18,13 @@
 #include "TitleStrip.h"
 #include "WindowOpener.h"
 #include "XlsReadBack.h"
+#include "YearEditor.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -355,6 +356,27 @@ TEST_F(MonthlyPivotReportTest, OtherFiltersTableOfCases)
     });
 }
 
+// "Yıl Seçim" emptied with Delete asks for every year, and shows nothing: a "0" there
+// would read as year 0.
+TEST_F(MonthlyPivotReportTest, AnEmptiedYearShowsNothingAndListsEveryYear)
+{
+    inWindow(Frm_HarcamaRapor2, [&](MonthlyPivotReport &w) {
+        w.yearEditor->setFocus();
+        QTest::keyClick(w.yearEditor, Qt::Key_Delete);
+        EXPECT_TRUE(w.Tbl_Sorgu.field(QStringLiteral("YIL")).isNull());
+        EXPECT_EQ(w.yearEditor->text(), QString());
+        w.cxButton1->click();
+        w.cxDBPivotGrid1->waitForResult();
+        EXPECT_EQ(w.yearEditor->text(), QString());
+        EXPECT_EQ(Shown(*w.cxDBPivotGrid1).at({}, QString()), money("3737.96"));
+        // A year typed again shows as typed.
+        QTest::keyClicks(w.yearEditor, QStringLiteral("2023"));
+        QTest::keyClick(w.yearEditor, Qt::Key_Return);
+        EXPECT_EQ(w.Tbl_Sorgu.field(QStringLiteral("YIL")).asInteger(), 2023);
+        EXPECT_EQ(w.yearEditor->text(), QStringLiteral("2023"));
+    });
+}
+
 TEST_F(MonthlyPivotReportTest, PaymentDatesUnderTheMonthsWhileTheYearAndMonthsFollowTheRecordDate)
 {
     inWindow(Frm_HarcamaRapor2, [&](MonthlyPivotReport &w) {
@@ -554,6 +576,40 @@ TEST_F(MonthlyPivotReportTest, TheExportHasTheAreasAsShownWithEveryGroupExpanded
     const int last = s.rows - 1;
     EXPECT_DOUBLE_EQ(s.at(last, s.columns - 1).number(), 1636.97);
     EXPECT_EQ(s.at(2, 3).kind, QStringLiteral("blank")) << "January's date has nothing in March";
+}
+
+// The pivot's export asks, as the grids' does, about the file it would replace: the name
+// with ".xls", whatever extension was typed.
+TEST_F(MonthlyPivotReportTest, TheExportAsksBeforeReplacingTheXlsFileOfTheTypedName)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("aylik.xls"));
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("eski dosya");
+    }
+    const auto contents = [&existing] {
+        QFile f(existing);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    inWindow(Frm_HarcamaRapor2, [&](MonthlyPivotReport &w) {
+        list(w, {{QStringLiteral("YIL"), 2023}});
+        dialogs.saveAs(dir.filePath(QStringLiteral("aylik.csv")));
+        dialogs.answer(QStringLiteral("Hayır"));
+        w.cxButton26->click();   // "Hayır", then the dialog is cancelled
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("\"aylik.xls\" dosyası zaten var.\nDeğiştirmek istiyor musunuz?"));
+        EXPECT_EQ(dialogs.saveRequests().size(), 2);
+        EXPECT_EQ(contents(), QByteArray("eski dosya"));
+
+        dialogs.saveAs(dir.filePath(QStringLiteral("aylik.csv")));
+        dialogs.answer(QStringLiteral("Evet"));
+        w.cxButton26->click();
+        EXPECT_EQ(dialogs.shown().size(), 2);
+    });
+    EXPECT_EQ(readXls(existing).sheets.value(0).at(0, 0).text(), QStringLiteral("Harcama Tutarı"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("aylik.xls")});
 }
 
 // Two records of 500.000.000.000.000 in one month add up to more than an amount holds. The

@@ -8,6 +8,7 @@
 #include "Money.h"
 #include "SpinEditor.h"
 #include "TextEditor.h"
+#include "YearEditor.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -347,6 +348,30 @@ TEST_F(LineEditorsTest, AmountPatternDecidesDecimalsAndWorksOnIntegerAndFloatFie
     typeAndEnter(total, QStringLiteral("1.234,56"));
     EXPECT_DOUBLE_EQ(field("ORAN").asDouble(), 1234.56);
     EXPECT_EQ(total->text(), QStringLiteral("1.234,56 "));
+}
+
+// A report's year: plain digits, and nothing at all while it is empty (every year).
+TEST_F(LineEditorsTest, EmptyYearShowsNothingAndDeleteEmptiesIt)
+{
+    auto *year = new YearEditor(&record, QStringLiteral("YIL"), &window);
+    EXPECT_EQ(year->text(), QString());
+    typeAndEnter(year, QStringLiteral("2024"));
+    EXPECT_EQ(field("YIL").asInteger(), 2024);
+    EXPECT_EQ(year->text(), QStringLiteral("2024"));
+    QTest::keyClick(year, Qt::Key_Delete);
+    EXPECT_TRUE(field("YIL").isNull());
+    EXPECT_EQ(year->text(), QString());
+    // Emptied by typing, the same.
+    typeAndEnter(year, QStringLiteral("2025"));
+    typeAndEnter(year, QString());
+    EXPECT_TRUE(field("YIL").isNull());
+    EXPECT_EQ(year->text(), QString());
+    // And set from elsewhere.
+    record.edit();
+    field("YIL").setValue(1999);
+    EXPECT_EQ(year->text(), QStringLiteral("1999"));
+    field("YIL").clear();
+    EXPECT_EQ(year->text(), QString());
 }
 
 // --- dates -----------------------------------------------------------------------------
