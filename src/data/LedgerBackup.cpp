@@ -25,6 +25,8 @@ const QString Extension = QStringLiteral(".fbk");
 const QString PartExtension = QStringLiteral(".fbk.yaziliyor");
 const QString MomentFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
 
+} // namespace
+
 QString encodedCode(const QString &companyCode)
 {
     QString name;
@@ -38,6 +40,8 @@ QString encodedCode(const QString &companyCode)
     }
     return name;
 }
+
+namespace {
 
 // Anchored at both ends: "DEMO" never matches a backup of "DEMO_2" (the moment must follow
 // the code at once and end the name).
@@ -64,19 +68,14 @@ QString slotFile(const QString &databaseFolder, const QString &companyCode, int 
 // more, and after these the backup is made without saying what it holds.
 constexpr int AttemptsWithRecord = 3;
 
-// One backup at a time in this process: each writes the ledger's record of what its
-// backup holds, and two at once would write over each other's.
-QMutex &backupsOfThisProcess()
+} // namespace
+
+QMutex &oneAtATime()
 {
     static QMutex mutex;
     return mutex;
 }
 
-// Makes the backup with the service, the ledger saying first what the backup holds
-// (LedgerBackupRecord): the record is written just before the service starts and checked
-// afterwards against the records the service reports having written, so that it never
-// claims what the backup does not hold. `ledger` is the ledger as this program attaches to
-// it, the two paths as the engine sees them. Throws DbError as the service does.
 void backUpWithRecord(ServiceManager &services, const QString &ledger, const QString &ledgerOnEngine,
                       const QString &backupOnEngine, const DatabaseSettings &settings, const QString &companyCode,
                       const QDateTime &at)
@@ -113,6 +112,8 @@ void backUpWithRecord(ServiceManager &services, const QString &ledger, const QSt
     clearRecord();
     connection.disconnect();
 }
+
+namespace {
 
 void connectCatalogue(Connection &catalogue, const QString &databaseFolder, const DatabaseSettings &settings)
 {
@@ -246,22 +247,37 @@ QString backUpLocally(const QString &databaseFolder, const DatabaseSettings &set
     return target;
 }
 
-// The name of a backup kept apart from the company's series. A '.' follows the code: no
-// encoded code holds one, so no company's series (its code, '_', the moment) ever counts
-// this file among its own, whatever codes companies are given later.
+} // namespace
+
+// A '.' follows the code: no encoded code holds one, so no company's series (its code, '_',
+// the moment) ever counts this file among its own, whatever codes companies are given later.
 QString keptFileName(const QString &companyCode, const QDateTime &at)
 {
     return encodedCode(companyCode) + QStringLiteral(".silinmeden-once_") + at.toString(MomentFormat) + Extension;
 }
 
-} // namespace
+QString partFileName(const QString &fileName)
+{
+    return fileName.left(fileName.size() - Extension.size()) + PartExtension;
+}
+
+QDateTime momentOf(const QString &fileName, const QString &companyCode)
+{
+    const QRegularExpressionMatch match = namePattern(companyCode).match(fileName);
+    if (!match.hasMatch())
+        return {};
+    // Date and time apart: a moment the clock skipped (a summer-time change) is still a moment.
+    const QString moment = match.captured(1);
+    return QDateTime(QDate::fromString(moment.left(10), QStringLiteral("yyyy-MM-dd")),
+                     QTime::fromString(moment.mid(11), QStringLiteral("HHmmss")));
+}
 
 QString backUp(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
                const QString &ledgerBaseName, const QDateTime &now)
 {
     if (databaseFolder.trimmed().isEmpty())
         throw DataError(QStringLiteral("Veri tabanı klasörü ayarlarda (Db_Ayar.ini) bulunamadı."));
-    const QMutexLocker oneAtATime(&backupsOfThisProcess());
+    const QMutexLocker locked(&oneAtATime());
     if (DatabaseFiles::isServerPath(databaseFolder))
         return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now, {});
     return backUpLocally(databaseFolder, settings, companyCode, ledgerBaseName, now,
@@ -273,7 +289,7 @@ QString backUpBeforeDeletion(const QString &databaseFolder, const DatabaseSettin
 {
     if (databaseFolder.trimmed().isEmpty())
         throw DataError(QStringLiteral("Veri tabanı klasörü ayarlarda (Db_Ayar.ini) bulunamadı."));
-    const QMutexLocker oneAtATime(&backupsOfThisProcess());
+    const QMutexLocker locked(&oneAtATime());
     if (!DatabaseFiles::isServerPath(databaseFolder))
         return backUpLocally(databaseFolder, settings, companyCode, ledgerBaseName, now,
                              [&](const QDateTime &moment) { return keptFileName(companyCode, moment); });
@@ -296,7 +312,7 @@ QString backUpForTheDay(const QString &databaseFolder, const DatabaseSettings &s
                         const QString &ledgerBaseName, const QDateTime &now)
 {
     if (DatabaseFiles::isServerPath(databaseFolder)) {
-        const QMutexLocker oneAtATime(&backupsOfThisProcess());
+        const QMutexLocker locked(&oneAtATime());
         return backUpOnServer(databaseFolder, settings, companyCode, ledgerBaseName, now, now.date());
     }
     if (madeOn(databaseFolder, companyCode, now.date()))

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+class QMutex;
+class ServiceManager;
 struct DatabaseSettings;
 
 // Backups of a company's ledger in gbak's format (any Firebird tool restores them), made by
@@ -19,10 +22,36 @@ namespace LedgerBackup {
 // How many backups of a company are kept when Db_Ayar.ini says nothing.
 inline constexpr int DefaultKeep = 14;
 
+struct Backup {
+    QString file;  // as the engine names it (on a server with "host:" in front)
+    QDateTime at;
+};
+
 QString folder(const QString &databaseFolder);
 // The company code is kept readable; characters a file name cannot hold (and "%") are
 // written as %XX of their UTF-8 bytes, so two codes never share a name.
+QString encodedCode(const QString &companyCode);
 QString fileName(const QString &companyCode, const QDateTime &at);
+// The moment of a backup of the company's series, from its file name; invalid for any
+// other file (another company's, a backup kept before a deletion, a backup being written).
+QDateTime momentOf(const QString &fileName, const QString &companyCode);
+// The name of the backup kept before a company is deleted.
+QString keptFileName(const QString &companyCode, const QDateTime &at);
+// The name a local backup is written under until it is whole.
+QString partFileName(const QString &fileName);
+
+// One backup at a time in this process: each writes the ledger's record of what its
+// backup holds, and two at once would write over each other's.
+QMutex &oneAtATime();
+
+// Makes the backup with the service, the ledger saying first what the backup holds
+// (LedgerBackupRecord): the record is written just before the service starts and checked
+// afterwards against the records the service reports having written, so that it never
+// claims what the backup does not hold. `ledger` is the ledger as this program attaches to
+// it, the two paths as the engine sees them. Throws DbError as the service does.
+void backUpWithRecord(ServiceManager &services, const QString &ledger, const QString &ledgerOnEngine,
+                      const QString &backupOnEngine, const DatabaseSettings &settings, const QString &companyCode,
+                      const QDateTime &at);
 
 // The company's backups in a local database folder, oldest first (by the moment in the
 // name). Files of other companies, and files of other names, are never among them.
@@ -55,10 +84,6 @@ QString backUpBeforeDeletion(const QString &databaseFolder, const DatabaseSettin
 QString backUpForTheDay(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode,
                         const QString &ledgerBaseName, const QDateTime &now);
 
-struct Backup {
-    QString file;  // as the server names it, with "host:" in front
-    QDateTime at;
-};
 // The company's whole backups on a server folder, oldest first, as the catalogue records
 // them; empty for a local folder. Throws DataError when the catalogue cannot be read.
 QList<Backup> serverBackups(const QString &databaseFolder, const DatabaseSettings &settings, const QString &companyCode);
