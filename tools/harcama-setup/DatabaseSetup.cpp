@@ -4,6 +4,7 @@
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
+#include "LedgerStore.h"
 #include "PasswordHash.h"
 #include "Query.h"
 #include "SqlScript.h"
@@ -273,7 +274,7 @@ SetupResult setUpDatabaseFolder(const SetupOptions &options)
     checkStop(options);
     createFromScript(DatabaseFiles::catalogueFile(result.folder), QStringLiteral(":/schema/catalogue.sql"), &made);
     checkStop(options);
-    result.ledgerName = DatabaseFiles::createLedgerFile(result.folder, options.now);
+    result.ledgerName = LedgerStore::forFolder(DatabaseSettings{result.folder, QStringLiteral("SYSDBA"), {}, false})->create(options.now);
     result.ledgerFile = DatabaseFiles::ledgerFile(result.folder, result.ledgerName);
     made.file(result.ledgerFile);
     fillCatalogue(options, result);

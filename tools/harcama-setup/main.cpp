@@ -5,10 +5,9 @@
 
 #include "AppError.h"
 #include "BackupCommands.h"
-#include "DatabaseFiles.h"
 #include "DatabaseSetup.h"
 #include "FbApi.h"
-#include "LedgerBackup.h"
+#include "LedgerStore.h"
 #include "LeftoverFiles.h"
 
 #include <QCommandLineParser>
@@ -163,11 +162,6 @@ void printError(QTextStream &err, const AppError &e)
         err << "Teknik ayrıntı: " << e.details() << "\n";
 }
 
-QString shownPath(const QString &path)
-{
-    return DatabaseFiles::isServerPath(path) ? path : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
 // --backup and --restore: the settings are Db_Ayar.ini's when --ini is given (the folder,
 // the connection's user and password, how many backups to keep), the folder --folder's
 // when that is given.
@@ -187,28 +181,26 @@ int runBackupCommand(const QString &folder, const QString &iniPath, const QStrin
         settings.folder = folder;
     if (settings.user.isEmpty())
         settings.user = QStringLiteral("SYSDBA");
+    const std::unique_ptr<LedgerStore> store = LedgerStore::forFolder(settings);
     // What a backup or a restore cut off before this run left goes first.
-    for (const QString &file : LeftoverFiles::remove(settings.folder, settings, LeftoverFiles::runStart()))
-        out << "Yarıda kalmış bir yedeklemeden ya da geri yüklemeden kalan dosya silindi: " << shownPath(file) << "\n";
+    for (const QString &file : store->removeLeftovers(LeftoverFiles::runStart()))
+        out << "Yarıda kalmış bir yedeklemeden ya da geri yüklemeden kalan dosya silindi: " << store->shown(file) << "\n";
     const QDateTime now = QDateTime::currentDateTime();
     try {
         if (restoreFile.isEmpty()) {
-            const QStringList before = LedgerBackup::backups(settings.folder, company);
-            const QString file = BackupCommands::backUp(settings, company, now);
-            out << "Yedek alındı: " << shownPath(file) << "\n";
-            for (const QString &old : before)
-                if (!QFileInfo::exists(old))
-                    out << "Eski yedek silindi: " << shownPath(old) << "\n";
+            const BackupCommands::BackedUp backedUp = BackupCommands::backUp(settings, company, now);
+            out << "Yedek alındı: " << store->shown(backedUp.file) << "\n";
+            for (const QString &old : backedUp.removed)
+                out << "Eski yedek silindi: " << store->shown(old) << "\n";
             return 0;
         }
         const BackupCommands::Restored restored = BackupCommands::restore(settings, company, restoreFile, now, otherCompany);
         for (const QString &line : restored.summary)
             out << line << "\n";
         out << "Yedek geri yüklendi. " << company << " firmasının veri tabanı artık: "
-            << shownPath(DatabaseFiles::ledgerFile(settings.folder, restored.ledgerName)) << "\n";
+            << store->shown(store->ledgerFile(restored.ledgerName)) << "\n";
         if (!restored.keptName.isEmpty())
-            out << "Eski veri tabanı dosyası saklandı: "
-                << shownPath(DatabaseFiles::ledgerFile(settings.folder, restored.keptName)) << "\n";
+            out << "Eski veri tabanı dosyası saklandı: " << store->shown(store->ledgerFile(restored.keptName)) << "\n";
         return 0;
     } catch (const AppError &e) {
         printError(err, e);
