@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataError.h"
+#include "ProgramRole.h"
 #include "Query.h"
 #include "SqlScript.h"
 #include "TableOnce.h"
@@ -46,6 +47,8 @@ void upgrade(Connection &connection, int from)
         rollbackQuietly(transaction);
         throw;
     }
+    // What the upgrade added is granted to the program's role, where the ledger has it.
+    ProgramRole::grantIfPresent(connection);
 }
 
 DataError newerThanProgram(const Connection &connection, const QString &subject, int found)
@@ -99,11 +102,17 @@ void bringUpToDate(Connection &connection, const QString &subject)
                 throw newerThanProgram(connection, subject, now);
             return;
         }
+        // The program's own user on a server owns no table and may change none.
+        const QString byAdministrator = connection.role().isEmpty()
+                                            ? QString()
+                                            : QStringLiteral("\nSunucudaki veri tabanlarını sunucu yöneticisi "
+                                                             "harcama-setup --server-user ile yükseltir.");
         throw DataError(QStringLiteral("%1 bu programın sürümüne yükseltilemedi; açılmadı:\n%2\n"
-                                       "Veri tabanının sürümü %3, gereken sürüm %4; veri tabanı eski sürümünde kaldı.")
+                                       "Veri tabanının sürümü %3, gereken sürüm %4; veri tabanı eski sürümünde kaldı.%5")
                             .arg(subject, connection.databaseName())
                             .arg(found)
-                            .arg(CurrentVersion),
+                            .arg(CurrentVersion)
+                            .arg(byAdministrator),
                         error.message() + u'\n' + error.details());
     }
 }

@@ -2,6 +2,8 @@
 
 #include "LedgerStore.h"
 
+#include <optional>
+
 // Ledgers as databases of a Firebird server, in a folder on the server's disk that no
 // workstation can see or write. Only the server makes and drops them: a new ledger is the
 // template backed up and restored under the new name through the server's services, a
@@ -44,4 +46,14 @@ protected:
         return oldBaseName;
     }
     QString adoptRestored(const QString &baseName, const QDateTime &) const override { return baseName; }
+
+private:
+    // The settings of the server's administrator for work the program's own user may not
+    // do (see ServerAdministrator), asked once for this store and kept while it lives; the
+    // settings themselves where they are the administrator's already.
+    const DatabaseSettings &administrator(const QString &purpose) const;
+    // A ledger this store just made or restored, given the program's role and user.
+    void admitProgramUser(const DatabaseSettings &administrator, const QString &baseName) const;
+
+    mutable std::optional<DatabaseSettings> m_administrator;
 };

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -148,6 +149,19 @@ int WidgetDialogs::chooseItem(QWidget *parent, const ChoiceRequest &request)
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return static_cast<int>(request.items.indexOf(dialog.textValue()));
+}
+
+std::optional<QString> WidgetDialogs::enterPassword(QWidget *parent, const PasswordRequest &request)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(request.caption);
+    dialog.setLabelText(request.label);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("Tamam"));
+    dialog.setCancelButtonText(QStringLiteral("İptal"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 QString WidgetDialogs::openFileName(QWidget *parent, const OpenRequest &request)

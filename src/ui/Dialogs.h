@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
-// Every message box, the file dialogs and the choice box of the program go through this seam, so that
+// Every message box, the file dialogs, the choice box and the password box of the program go through this seam, so that
 // windows run headless in tests: a test installs a scripted implementation that answers
 // and records what would have been shown.
 class Dialogs
@@ -50,6 +52,11 @@ public:
         QStringList items;
     };
 
+    struct PasswordRequest {
+        QString caption;
+        QString label;
+    };
+
     virtual ~Dialogs() = default;
 
     // Shows the message and returns the button the user pressed.
@@ -60,6 +67,8 @@ public:
     virtual QString openFileName(QWidget *parent, const OpenRequest &request) = 0;
     // Returns the index of the item the user chose, -1 when the user cancelled.
     virtual int chooseItem(QWidget *parent, const ChoiceRequest &request) = 0;
+    // Returns the password typed (shown masked), nothing when the user cancelled.
+    virtual std::optional<QString> enterPassword(QWidget *parent, const PasswordRequest &request) = 0;
 
     // The implementation in use: the real boxes unless a test installed another.
     static Dialogs &current();
@@ -95,4 +104,5 @@ public:
     QString saveFileName(QWidget *parent, const SaveRequest &request) override;
     QString openFileName(QWidget *parent, const OpenRequest &request) override;
     int chooseItem(QWidget *parent, const ChoiceRequest &request) override;
+    std::optional<QString> enterPassword(QWidget *parent, const PasswordRequest &request) override;
 };

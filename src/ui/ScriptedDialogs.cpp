@@ -80,3 +80,16 @@ int ScriptedDialogs::chooseItem(QWidget *, const ChoiceRequest &request)
     m_choiceRequests.append(request);
     return m_choices.isEmpty() ? -1 : m_choices.dequeue();
 }
+
+void ScriptedDialogs::typePassword(const QString &password)
+{
+    m_passwords.enqueue(password);
+}
+
+std::optional<QString> ScriptedDialogs::enterPassword(QWidget *, const PasswordRequest &request)
+{
+    m_passwordRequests.append(request);
+    if (m_passwords.isEmpty())
+        return std::nullopt;
+    return m_passwords.dequeue();
+}

@@ -36,11 +36,15 @@ public:
     // The next choice box returns this index (unscripted: -1, cancelled).
     void choose(int index);
     int chooseItem(QWidget *parent, const ChoiceRequest &request) override;
+    // The next password box is answered with this text (unscripted: cancelled).
+    void typePassword(const QString &password);
+    std::optional<QString> enterPassword(QWidget *parent, const PasswordRequest &request) override;
 
     const QList<Message> &shown() const { return m_shown; }
     const QList<SaveRequest> &saveRequests() const { return m_saveRequests; }
     const QList<OpenRequest> &openRequests() const { return m_openRequests; }
     const QList<ChoiceRequest> &choiceRequests() const { return m_choiceRequests; }
+    const QList<PasswordRequest> &passwordRequests() const { return m_passwordRequests; }
     const QStringList &unmatchedAnswers() const { return m_unmatched; }
     // The last box shown; an empty message when none was.
     Message last() const { return m_shown.isEmpty() ? Message{} : m_shown.constLast(); }
@@ -50,6 +54,7 @@ public:
         m_saveRequests.clear();
         m_openRequests.clear();
         m_choiceRequests.clear();
+        m_passwordRequests.clear();
         m_unmatched.clear();
     }
 
@@ -66,4 +71,6 @@ private:
     QList<OpenRequest> m_openRequests;
     QQueue<int> m_choices;
     QList<ChoiceRequest> m_choiceRequests;
+    QQueue<QString> m_passwords;
+    QList<PasswordRequest> m_passwordRequests;
 };

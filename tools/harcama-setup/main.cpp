@@ -2,6 +2,7 @@
 //   harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD]
 //                 [--demo-rows SAYI] [--ini DOSYA]
 //   harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]
+//   harcama-setup --server-user --ini DOSYA [--folder SUNUCU:KLASÖR] [--server-user-name AD] [--server-password-stdin]
 
 #include "AppError.h"
 #include "BackupCommands.h"
@@ -9,6 +10,10 @@
 #include "FbApi.h"
 #include "LedgerStore.h"
 #include "LeftoverFiles.h"
+#include "ProgramRole.h"
+#include "SecretInput.h"
+#include "ServerAdministrator.h"
+#include "ServerUserCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,7 +37,8 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "Kullanım: harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD] [--demo-rows SAYI] [--ini DOSYA]\n"
-    "          harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]");
+    "          harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]\n"
+    "          harcama-setup --server-user --ini DOSYA [--folder SUNUCU:KLASÖR] [--server-user-name AD] [--server-password-stdin]");
 
 QString helpText()
 {
@@ -77,6 +83,34 @@ Yedekler:
   kullanıcı ve şifre de oradan alınır) verilir; firma --company ile (verilmezse DEMO).
   İkisi de önce, yarıda kalmış (durdurulmuş) bir yedeklemeden ya da geri yüklemeden
   kalan dosyaları siler.
+
+Firebird sunucusu:
+  --server-user      Sunucudaki bir veri tabanı klasörü için programın kendi sunucu
+                     kullanıcısını (NURV_HARCAMA) ve rolünü (NURV_HARCAMA_ROL) oluşturur:
+                     rol, programın günlük işinin gerektirdiği yetkileri (tablolarda
+                     okuma, ekleme, değiştirme, silme; yordamları çalıştırma) katalogda,
+                     şablonda ve her firmanın veri tabanında alır; tablo değiştiremez,
+                     veri tabanı silemez. Veri tabanları gerekiyorsa önce bu programın
+                     sürümüne yükseltilir. Kullanıcı zaten varsa yeni bir şifre alır.
+                     Klasör ve kullanıcı --ini ile verilen Db_Ayar.ini'ye yazılır; SYSDBA
+                     ve şifresi dosyadan silinir, yeni kullanıcının uzun, rastgele şifresi
+                     dosyada kodlanmış olarak durur (her iş istasyonu bu dosyanın bir
+                     kopyasını kullanır; sistemin anahtarlığı olan bir iş istasyonunda
+                     program şifreyi ilk açılışta anahtarlığa taşır). Klasör --folder ile
+                     (sunucu:/klasör) ya da ayar dosyasından verilir. Yeni bir klasör önce
+                     sunucunun diskinde yerel olarak hazırlanır (--folder /klasör ...),
+                     sonra bu komutla sunucuya açılır.
+  --server-user-name AD
+                     Programın sunucu kullanıcısının adı (verilmezse NURV_HARCAMA): aynı
+                     sunucuda birden çok klasör varsa her birine ayrı bir kullanıcı.
+  --server-password-stdin
+                     Sunucu yöneticisinin (SYSDBA) şifresini standart girdinin ilk
+                     satırından okur. Verilmezse şifre uçbirimden, yazılanlar ekranda
+                     görünmeden sorulur. Şifre hiçbir yere yazılmaz.
+  Programın kendi kullanıcısıyla bağlanan bir klasörde yeni firma veri tabanı
+  oluşturmak, silmek, yedeklemek ve geri yüklemek sunucu yöneticisinin şifresini
+  o anda sorar (--backup ve --restore da). Günlük otomatik yedeği program almaz;
+  sunucuda harcama-setup --backup ile (örneğin her gece) alın.
 
   -h, --help         Bu yardımı gösterir.
   -v, --version      Sürümü gösterir.
@@ -208,6 +242,49 @@ int runBackupCommand(const QString &folder, const QString &iniPath, const QStrin
     }
 }
 
+// The administrator's password, for work the program's own server user may not do, is
+// read when that work comes to it: from the terminal, or from standard input when asked.
+void installAdministratorPrompt(bool fromStandardInput)
+{
+    ServerAdministrator::setPrompt([fromStandardInput](const QString &purpose) {
+        return SecretInput::read(QStringLiteral("%1 için sunucu yöneticisinin (%2) şifresi: ").arg(purpose, ServerAdministrator::User),
+                                 fromStandardInput);
+    });
+}
+
+int runServerUserCommand(const QString &folder, const QString &iniPath, const QString &userName, bool fromStandardInput,
+                         QTextStream &out, QTextStream &err)
+{
+    ServerUserCommand::Options options;
+    options.user = userName;
+    options.iniPath = iniPath;
+    options.folder = folder;
+    try {
+        if (options.folder.isEmpty())
+            options.folder = readRequiredDatabaseSettings(iniPath).folder;
+        const std::optional<QString> password =
+            SecretInput::read(QStringLiteral("Sunucu yöneticisinin (%1) şifresi: ").arg(ServerAdministrator::User), fromStandardInput);
+        if (!password || password->isEmpty()) {
+            err << "Hata: Sunucu yöneticisinin (SYSDBA) şifresi okunamadı. Uçbirimden çalıştırın ya da şifreyi "
+                   "--server-password-stdin ile standart girdiden verin.\n";
+            return 1;
+        }
+        options.administratorPassword = *password;
+        const ServerUserCommand::Result result = ServerUserCommand::run(options);
+        out << "Programın sunucu kullanıcısı hazır: " << result.user << " (rol " << ProgramRole::Role << ")\n";
+        for (const QString &database : result.databases)
+            out << "Yetkiler verildi: " << database << "\n";
+        for (const QString &missing : result.missingLedgers)
+            err << "Uyarı: Bu firma veri tabanı açılamadı; yetki verilmedi: " << missing << "\n";
+        out << "Ayar dosyası yazıldı: " << QDir::toNativeSeparators(QFileInfo(iniPath).absoluteFilePath()) << "\n"
+            << "Bu dosyayı iş istasyonlarına kopyalayın; SYSDBA şifresi artık hiçbir iş istasyonunda gerekmez.\n";
+        return 0;
+    } catch (const AppError &e) {
+        printError(err, e);
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -234,8 +311,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption backup(QStringLiteral("backup"), QString());
     const QCommandLineOption restore(QStringLiteral("restore"), QString(), QStringLiteral("YEDEK"));
     const QCommandLineOption otherCompany(QStringLiteral("other-company"), QString());
-    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore};
-    parser.addOptions({help, version, backup, otherCompany});
+    const QCommandLineOption serverUser(QStringLiteral("server-user"), QString());
+    const QCommandLineOption serverPasswordStdin(QStringLiteral("server-password-stdin"), QString());
+    const QCommandLineOption serverUserName(QStringLiteral("server-user-name"), QString(), QStringLiteral("AD"));
+    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore, serverUserName};
+    parser.addOptions({help, version, backup, otherCompany, serverUser, serverPasswordStdin});
     parser.addOptions(withValue);
 
     const QStringList arguments = QCoreApplication::arguments();
@@ -264,6 +344,15 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("--%1 seçeneği birden çok kez verildi.").arg(option.names().first()));
     if (parser.isSet(ini) && parser.value(ini).trimmed().isEmpty())
         return usageError(QStringLiteral("Ayar dosyasının yolu boş (--ini)."));
+    if (parser.isSet(serverUser)) {
+        for (const QCommandLineOption &option : {user, password, company, demoRows, restore, backup, otherCompany})
+            if (parser.isSet(option))
+                return usageError(QStringLiteral("--%1 seçeneği --server-user ile kullanılmaz.").arg(option.names().first()));
+        if (!parser.isSet(ini))
+            return usageError(QStringLiteral("Programın sunucu kullanıcısının yazılacağı ayar dosyası verilmedi (--ini)."));
+        return runServerUserCommand(parser.value(folder), parser.value(ini), parser.value(serverUserName),
+                                    parser.isSet(serverPasswordStdin), out, err);
+    }
     if (parser.isSet(backup) || parser.isSet(restore)) {
         if (parser.isSet(backup) && parser.isSet(restore))
             return usageError(QStringLiteral("--backup ile --restore birlikte verilemez."));
@@ -276,12 +365,17 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("Geri yüklenecek yedek dosyası boş (--restore)."));
         if (parser.isSet(otherCompany) && !parser.isSet(restore))
             return usageError(QStringLiteral("--other-company yalnızca --restore ile kullanılır."));
+        installAdministratorPrompt(parser.isSet(serverPasswordStdin));
         return runBackupCommand(parser.value(folder), parser.value(ini),
                                 parser.isSet(company) ? parser.value(company) : QStringLiteral("DEMO"), parser.value(restore),
                                 parser.isSet(otherCompany), out, err);
     }
     if (parser.isSet(otherCompany))
         return usageError(QStringLiteral("--other-company yalnızca --restore ile kullanılır."));
+    if (parser.isSet(serverUserName))
+        return usageError(QStringLiteral("--server-user-name yalnızca --server-user ile kullanılır."));
+    if (parser.isSet(serverPasswordStdin))
+        return usageError(QStringLiteral("--server-password-stdin yalnızca --server-user, --backup ve --restore ile kullanılır."));
     if (!parser.isSet(folder))
         return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder)."));
     if (!parser.isSet(user))
