@@ -56,12 +56,18 @@ QString generatePassword()
     return password;
 }
 
+void checkFolder(const QString &folder)
+{
+    if (!DatabaseFiles::isServerPath(folder))
+        throw DataError(QStringLiteral("--server-user bir Firebird sunucusundaki klasör içindir (sunucu:/klasör); "
+                                       "verilen klasör yerel: %1\nYerel bir klasörü programın kendi gömülü motoru açar; "
+                                       "sunucu kullanıcısı gerekmez.")
+                            .arg(folder));
+}
+
 Result run(const Options &options)
 {
-    if (!DatabaseFiles::isServerPath(options.folder))
-        throw DataError(QStringLiteral("--server-user bir Firebird sunucusundaki klasör içindir (sunucu:/klasör); "
-                                       "verilen klasör yerel: %1\nYerel klasörü gömülü sunucu açar; kullanıcı gerekmez.")
-                            .arg(options.folder));
+    checkFolder(options.folder);
     if (options.iniPath.isEmpty())
         throw DataError(QStringLiteral("Programın sunucu kullanıcısının yazılacağı ayar dosyası verilmedi (--ini)."));
     Result result;

@@ -27,6 +27,9 @@ struct Result
     QStringList missingLedgers;    // companies whose ledger the server could not open
 };
 
+// Refuses a folder that is not on a server (before anything is asked).
+void checkFolder(const QString &folder);
+
 Result run(const Options &options);
 
 // A long random password for the program's user (letters and digits: nothing a settings

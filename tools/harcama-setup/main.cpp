@@ -262,6 +262,7 @@ int runServerUserCommand(const QString &folder, const QString &iniPath, const QS
     try {
         if (options.folder.isEmpty())
             options.folder = readRequiredDatabaseSettings(iniPath).folder;
+        ServerUserCommand::checkFolder(options.folder);
         const std::optional<QString> password =
             SecretInput::read(QStringLiteral("Sunucu yöneticisinin (%1) şifresi: ").arg(ServerAdministrator::User), fromStandardInput);
         if (!password || password->isEmpty()) {
