@@ -19,14 +19,14 @@
 
 namespace {
 
-struct Run
+struct ToolResult
 {
     int exitCode;
     QString out;
     QString err;
 };
 
-Run tool(const QStringList &args, const QByteArray &input = {})
+ToolResult tool(const QStringList &args, const QByteArray &input = {})
 {
     QProcess p;
     p.start(QStringLiteral(NURV_SETUP_TOOL), args);
@@ -63,7 +63,7 @@ TEST(ServerUserTool, RefusesWhatIsNoServerFolder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Run run = tool(c.args, "parola\n");
+        const ToolResult run = tool(c.args, "parola\n");
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(ini));
@@ -92,7 +92,7 @@ TEST(ServerUserTool, ConvertsASettingsFileThatNamesSysdba)
     before.save();
     const QString user = QStringLiteral("NURV_ARAC_%1").arg(QRandomGenerator::system()->generate() % 1000000000u);
 
-    const Run converted = tool({"--server-user", "--ini", ini, "--server-user-name", user, "--server-password-stdin"},
+    const ToolResult converted = tool({"--server-user", "--ini", ini, "--server-user-name", user, "--server-password-stdin"},
                                administratorPassword.toUtf8() + '\n');
     const auto dropUser = [&] {
         Connection admin(QStringLiteral("admin"));
@@ -119,10 +119,10 @@ TEST(ServerUserTool, ConvertsASettingsFileThatNamesSysdba)
 
     // A backup with the converted file asks for the administrator's password: without it
     // nothing is backed up, with it the backup is made.
-    const Run unanswered = tool({"--backup", "--ini", ini, "--server-password-stdin"});
+    const ToolResult unanswered = tool({"--backup", "--ini", ini, "--server-password-stdin"});
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_TRUE(unanswered.err.contains(QStringLiteral("sunucu yöneticisinin (SYSDBA) şifresi gerekir"))) << unanswered.err.toStdString();
-    const Run backedUp = tool({"--backup", "--ini", ini, "--server-password-stdin"}, administratorPassword.toUtf8() + '\n');
+    const ToolResult backedUp = tool({"--backup", "--ini", ini, "--server-password-stdin"}, administratorPassword.toUtf8() + '\n');
     EXPECT_EQ(backedUp.exitCode, 0) << backedUp.err.toStdString();
     EXPECT_TRUE(backedUp.out.contains(QStringLiteral("Yedek alındı"))) << backedUp.out.toStdString();
     dropUser();
