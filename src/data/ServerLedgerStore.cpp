@@ -52,6 +52,16 @@ bool ServerLedgerStore::exists(const QString &baseName) const
     return CompanyLedgers::exists(folder(), settings(), baseName);
 }
 
+bool ServerLedgerStore::inUse(const QString &baseName) const
+{
+    // The server shows the program's own user only its own attachments: who else has the
+    // ledger open only the administrator sees, once this store has asked for them (the
+    // switch after a restore, the deletion after its backup).
+    if (m_administrator && ServerAdministrator::needed(settings()))
+        return ServerLedgerStore(*m_administrator).inUse(baseName);
+    return LedgerStore::inUse(baseName);
+}
+
 void ServerLedgerStore::remove(const QString &baseName) const
 {
     CompanyLedgers::remove(folder(), administrator(QStringLiteral("Firmanın veri tabanını sunucudan silmek")), baseName);

@@ -21,6 +21,7 @@ public:
     bool isLedger(const QString &databaseName, const QString &baseName) const override;
     QString create(const QDateTime &now) const override;
     bool exists(const QString &baseName) const override;
+    bool inUse(const QString &baseName) const override;
     void remove(const QString &baseName) const override;
     qint64 ledgerSize(const QString &) const override { return 0; }
 

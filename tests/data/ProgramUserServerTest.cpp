@@ -292,6 +292,14 @@ TEST_F(ProgramUserServer, AdministratorsWorkAsksForThePassword)
     EXPECT_NO_THROW(runAsProgram(store->ledgerFile(made),
                                  QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, HARCAMA) values (gen_id(GEN_TBL_HARCAMA_ID, 1), '02.03.2026', 7)")));
 
+    // Another workstation with the ledger open: the server shows it to the administrator,
+    // whom this store has asked.
+    {
+        OtherUser workstation(store->ledgerFile(made), &m_program);
+        EXPECT_TRUE(store->inUse(made));
+    }
+    EXPECT_FALSE(store->inUse(made));
+
     const QString backup = store->backUp(QStringLiteral("DEMO"), made, Moment);
     std::unique_ptr<RestoredLedger> restored = store->restore(backup, Moment.addSecs(3600));
     ASSERT_TRUE(restored);

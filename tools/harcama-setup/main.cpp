@@ -38,6 +38,7 @@ namespace {
 const QString Usage = QStringLiteral(
     "Kullanım: harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD] [--demo-rows SAYI] [--ini DOSYA]\n"
     "          harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]\n"
+    "                        [--server-password-stdin]\n"
     "          harcama-setup --server-user --ini DOSYA [--folder SUNUCU:KLASÖR] [--server-user-name AD] [--server-password-stdin]");
 
 QString helpText()
