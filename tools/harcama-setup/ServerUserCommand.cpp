@@ -78,15 +78,12 @@ Result run(const Options &options)
     catalogue.useSettings(administrator);
     catalogue.setDatabaseName(DatabaseFiles::catalogueFile(options.folder));
     catalogue.connect();
-    const QString password = generatePassword();
-    ProgramRole::createOrRenewUser(catalogue, result.user, password);
     // The register of the server's backups is made now, by the administrator, so that the
     // program's user never has to make it.
     BackupRegister::ensureTable(catalogue);
     ProgramRole::grantAll(catalogue, result.user);
     result.databases << catalogue.databaseName();
     const QStringList ledgers = ledgerNames(catalogue);
-    catalogue.disconnect();
 
     const QString templateFile = DatabaseFiles::templateFile(options.folder);
     grantInLedger(administrator, templateFile, QStringLiteral("Boş veri tabanı şablonu"), result.user);
@@ -104,6 +101,13 @@ Result run(const Options &options)
             result.missingLedgers << file;
         }
     }
+
+    // The user and its new password come after the grants (the server takes grants to a
+    // user it does not know yet), and the file right after them: a run that fails half-way
+    // leaves the workstations of an existing user connecting as before.
+    const QString password = generatePassword();
+    ProgramRole::createOrRenewUser(catalogue, result.user, password);
+    catalogue.disconnect();
 
     // The last step: until it, the workstations go on with what the file said.
     writeServerUser(options.iniPath, result.user, ProgramRole::Role, password);

@@ -279,7 +279,9 @@ int runServerUserCommand(const QString &folder, const QString &iniPath, const QS
         for (const QString &missing : result.missingLedgers)
             err << "Uyarı: Bu firma veri tabanı açılamadı; yetki verilmedi: " << missing << "\n";
         out << "Ayar dosyası yazıldı: " << QDir::toNativeSeparators(QFileInfo(iniPath).absoluteFilePath()) << "\n"
-            << "Bu dosyayı iş istasyonlarına kopyalayın; SYSDBA şifresi artık hiçbir iş istasyonunda gerekmez.\n";
+            << "Bu dosyayı iş istasyonlarına kopyalayın; SYSDBA şifresi artık hiçbir iş istasyonunda gerekmez.\n"
+            << "Günlük yedeği program bu kullanıcıyla almaz: sunucuda her firma için "
+               "harcama-setup --backup --ini DOSYA --company KOD --server-password-stdin komutunu her gün çalıştırın.\n";
         return 0;
     } catch (const AppError &e) {
         printError(err, e);
