@@ -8,6 +8,8 @@
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
 #include "ExpectFailure.h"
+#include "FixtureFile.h"
+#include "LedgerSchema.h"
 #include "LedgerStore.h"
 #include "OtherUser.h"
 #include "ProgramRole.h"
@@ -15,6 +17,7 @@
 #include "ServerAdministrator.h"
 #include "ServerUserCommand.h"
 #include "ServiceManager.h"
+#include "SqlScript.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
 #include "TestDatabase.h"
@@ -312,6 +315,49 @@ TEST_F(ProgramUserServer, AdministratorsWorkAsksForThePassword)
     EXPECT_FALSE(store->exists(restoredName));
     // Asked once for all of it.
     EXPECT_EQ(asked.size(), 1);
+}
+
+// Only the owner changes a table: a ledger of an older version is not brought up to date by
+// the program's user, whose error says who does it, and harcama-setup --server-user does it.
+TEST_F(ProgramUserServer, OlderLedgersAreBroughtUpToDateByTheAdministrator)
+{
+    const QString oldName = QStringLiteral("ESKI_DEFTER");
+    {
+        Connection old(QStringLiteral("eski"));
+        old.setDatabaseName(DatabaseFiles::ledgerFile(m_db.folder(), oldName));
+        old.createDatabase();
+        Transaction transaction(old);
+        runSqlScript(old, transaction, fixture("ledger_v1.sql"));
+        old.disconnect();
+    }
+    openFolderToServer(m_db.folder());
+    runAs(m_administrator, catalogue(),
+          QStringLiteral("insert into FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
+                         "values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'ESKI', 'Eski', '%1')")
+              .arg(oldName));
+    ProgramRole::admit(m_administrator, DatabaseFiles::ledgerFile(m_folder, oldName), m_user);
+
+    TFrm_DataModule refused;
+    refused.applySettings(m_program);
+    expectFailure([&] { refused.connectLedger(m_folder, oldName); },
+                  QStringLiteral("Sunucudaki veri tabanlarını sunucu yöneticisi harcama-setup --server-user ile yükseltir."));
+
+    ServerUserCommand::Options again;
+    again.folder = m_folder;
+    again.administratorPassword = m_administrator.password;
+    again.iniPath = m_db.folder() + QStringLiteral("/Db_Ayar.ini");
+    again.user = m_user;
+    const ServerUserCommand::Result result = ServerUserCommand::run(again);
+    EXPECT_TRUE(result.databases.contains(DatabaseFiles::ledgerFile(m_folder, oldName)));
+    m_program = readDatabaseSettings(again.iniPath);
+
+    TFrm_DataModule upToDate;
+    upToDate.applySettings(m_program);
+    upToDate.connectLedger(m_folder, oldName);
+    EXPECT_EQ(LedgerSchema::version(upToDate.Database), LedgerSchema::CurrentVersion);
+    // What the upgrade made is the program's too.
+    EXPECT_NO_THROW(runAsProgram(DatabaseFiles::ledgerFile(m_folder, oldName), QStringLiteral("select count(*) from YEDEK_BILGISI")));
+    upToDate.Database.disconnect();
 }
 
 } // namespace
