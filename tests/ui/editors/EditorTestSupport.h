@@ -67,6 +67,10 @@ public:
     {
         return m_record.chooseItem(parent, request);
     }
+    std::optional<QString> enterPassword(QWidget *parent, const PasswordRequest &request) override
+    {
+        return m_record.enterPassword(parent, request);
+    }
 
 private:
     RecordedErrors &m_record;
