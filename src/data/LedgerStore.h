@@ -12,6 +12,7 @@
 #include <memory>
 
 class Connection;
+class DataError;
 class DbError;
 class RestoredLedger;
 class ServiceManager;

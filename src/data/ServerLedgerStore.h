@@ -44,4 +44,18 @@ protected:
         return oldBaseName;
     }
     QString adoptRestored(const QString &baseName, const QDateTime &) const override { return baseName; }
+
+private:
+    // The services of the folder's server.
+    ServiceManager services() const;
+    // Whether the server can attach a database of that name.
+    bool attachable(const QString &databaseName) const;
+    // The file of the ring's slot (1, 2, ...) for the company.
+    QString slotFile(const QString &companyCode, int slot) const;
+    void connectCatalogue(Connection &catalogue) const;
+    DataError backupFailure(const QString &ledger, const DbError &error) const;
+    // A backup into the ring's next slot; with `onlyIfNoneOn` valid, none when the day has
+    // one already (or one is under way).
+    QString backUpIntoRing(const QString &companyCode, const QString &ledgerBaseName, const QDateTime &now,
+                           const QDate &onlyIfNoneOn) const;
 };

@@ -7,6 +7,7 @@
 #include "DatabaseSetup.h"
 #include "DemoLedger.h"
 #include "LedgerBackup.h"
+#include "LedgerStore.h"
 #include "PasswordHash.h"
 #include "TestDatabase.h"
 
@@ -411,13 +412,13 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
     const ToolRun first = setupTool({"--backup", "--folder", db.folder()});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.startsWith("Yedek alındı: ")) << first.out.toStdString();
-    const QStringList backups = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO"));
+    const QStringList backups = backupFiles(db.folder(), QStringLiteral("DEMO"));
     ASSERT_EQ(backups.size(), 1);
     const ToolRun pruned = setupTool({"--backup", "--ini", ini});
     ASSERT_EQ(pruned.exitCode, 0) << pruned.err.toStdString();
     EXPECT_TRUE(pruned.out.contains(QStringLiteral("Eski yedek silindi: ") + QDir::toNativeSeparators(backups[0])))
         << pruned.out.toStdString();
-    const QStringList kept = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO"));
+    const QStringList kept = backupFiles(db.folder(), QStringLiteral("DEMO"));
     ASSERT_EQ(kept.size(), 1);
 
     execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (2, 'Sonradan')");
@@ -432,7 +433,7 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
             EXPECT_EQ(busy.exitCode, 1) << args.first().toStdString();
             EXPECT_TRUE(busy.err.contains("başka bir programda")) << busy.err.toStdString();
         }
-        EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")), kept);
+        EXPECT_EQ(backupFiles(db.folder(), QStringLiteral("DEMO")), kept);
         EXPECT_EQ(QDir(db.folder()).entryList({"*.FDB"}, QDir::Files).size(), 2);
         program.disconnect();
     }
@@ -479,7 +480,7 @@ TEST(SetupTool, RestoreRefusesACutOffBackupAndLeavesEverythingAsItWas)
     }
     const ToolRun made = setupTool({"--backup", "--folder", db.folder()});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    const QString backup = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).constFirst();
+    const QString backup = backupFiles(db.folder(), QStringLiteral("DEMO")).constFirst();
     const qint64 size = QFileInfo(backup).size();
     QTemporaryDir cuts;
     const QStringList before = fileNames(db.folder());
@@ -510,8 +511,8 @@ TEST(SetupTool, RestoreOfAnotherCompanysBackupNeedsToBeMeant)
 {
     TestDatabase db;
     execute(db.ledgerFile(), "insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (1, '01.12.2026', 10, 'TL')");
-    const QString backup = LedgerBackup::backUp(db.folder(), DatabaseSettings{db.folder(), QStringLiteral("SYSDBA"), {}, false},
-                                                QStringLiteral("BASKA"), db.ledgerName(), QDateTime(QDate(2026, 12, 13), QTime(9, 15)));
+    const QString backup = LedgerStore::forFolder(DatabaseSettings{db.folder(), QStringLiteral("SYSDBA"), {}, false})
+                               ->backUp(QStringLiteral("BASKA"), db.ledgerName(), QDateTime(QDate(2026, 12, 13), QTime(9, 15)));
     execute(db.ledgerFile(), "insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (2, '02.12.2026', 10, 'TL')");
     const QStringList before = fileNames(db.folder());
 
@@ -584,7 +585,7 @@ TEST(SetupTool, TheNextRunRemovesWhatAKilledRunLeft)
     }
     const ToolRun made = setupTool({"--backup", "--folder", db.folder()});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    const QString backup = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).constFirst();
+    const QString backup = backupFiles(db.folder(), QStringLiteral("DEMO")).constFirst();
     const QString yedek = LedgerBackup::folder(db.folder());
 
     const QString partBackup = killWhenItWrites({"--backup", "--folder", db.folder()}, yedek, QStringLiteral("*.fbk.yaziliyor"));
@@ -614,6 +615,6 @@ TEST(SetupTool, TheNextRunRemovesWhatAKilledRunLeft)
         << next.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(othersBackup));
     EXPECT_TRUE(QFileInfo::exists(notes));
-    EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).size(), 2);
+    EXPECT_EQ(backupFiles(db.folder(), QStringLiteral("DEMO")).size(), 2);
     EXPECT_EQ(scalar(db.ledgerFile(), "select count(*) from TBL_HARCAMA").toInt(), 20000);
 }
