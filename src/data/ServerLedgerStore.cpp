@@ -4,6 +4,7 @@
 #include "Connection.h"
 #include "DataError.h"
 #include "DatabaseFiles.h"
+#include "OpenFailure.h"
 #include "RestoredLedger.h"
 #include "ServiceManager.h"
 
@@ -35,6 +36,11 @@ ServiceManager ServerLedgerStore::services() const
 {
     return ServiceManager(DatabaseFiles::splitServerPath(folder()).server, settings().user, settings().password,
                           settings().hasPassword);
+}
+
+DbError ServerLedgerStore::openFailure(const DbError &error, const QString &file, const QString &subject) const
+{
+    return engineOpenFailure(error, file, subject);
 }
 
 // ---- Ledgers

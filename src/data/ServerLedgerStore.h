@@ -37,6 +37,9 @@ public:
 
     QString shown(const QString &file) const override { return file; }
 
+    DbError openFailure(const DbError &error, const QString &file, const QString &subject) const override;
+    bool canBeMadeHere() const override { return false; }
+
 protected:
     bool nameTaken(const QString &baseName) const override;
     QString keepOldLedger(Connection &, int, const QString &oldBaseName, const QDateTime &) const override

@@ -166,6 +166,21 @@ TEST(Setup, RefusesAFolderThatHoldsACatalogue)
     EXPECT_EQ(f.readAll(), before);
 }
 
+// The tool makes a folder with the embedded engine: a folder on a server is the server's to
+// write, and nothing is made for it.
+TEST(Setup, RefusesAFolderOnAServer)
+{
+    QTemporaryDir dir;
+    SetupOptions o = quickOptions(QStringLiteral("127.0.0.1:") + dir.filePath(QStringLiteral("veri")));
+    try {
+        setUpDatabaseFolder(o);
+        FAIL() << "a server's folder must not be made from here";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Kurulum yerel bir klasöre yapılır; sunucu adresi verilemez (--folder): ") + o.folder);
+    }
+    EXPECT_EQ(snapshot(dir.path()), QStringList());
+}
+
 TEST(SetupTool, GeneratesAPasswordPrintsItOnceAndFailsNonZero)
 {
     QTemporaryDir dir;
