@@ -5,15 +5,19 @@
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "OpenFailure.h"
+#include "Query.h"
 #include "RestoredLedger.h"
 #include "ServiceManager.h"
+#include "Transaction.h"
 
 #include <QMutex>
+#include <QUuid>
 
 namespace {
 
-// "database ... already exists": another restore took the free name in the same moment.
-constexpr qint64 GbakDatabaseExists = 336330766;
+// What a claim of a name says of itself (RDB$DATABASE's description), with the run's own
+// mark after it.
+const QString ClaimPrefix = QStringLiteral("Nurv Harcama: ad ayrıldı ");
 
 QString serverSidePath(const QString &name)
 {
@@ -66,9 +70,23 @@ bool ServerLedgerStore::attachable(const QString &databaseName) const
     return true;
 }
 
+// The server tells a missing file only in its system's words ("No such file or
+// directory"), which differ from one server to another: what it says by code is that it
+// could not open the file. Such a name may be free, which only the server's making of a
+// database there settles (claim). Any other answer (a file that is no database, one shut
+// down or held) means a file of that name is there: never free.
 bool ServerLedgerStore::nameTaken(const QString &baseName) const
 {
-    return attachable(ledgerFile(baseName));
+    Connection probe(QStringLiteral("VarMi"));
+    try {
+        connect(probe, ledgerFile(baseName));
+    } catch (const DbError &error) {
+        if (unreachable(error))
+            throw;
+        return !(error.hasCode(GdsCode::IoError) && error.hasCode(GdsCode::IoOpenError));
+    }
+    probe.disconnect();
+    return true;
 }
 
 bool ServerLedgerStore::exists(const QString &baseName) const
@@ -77,8 +95,98 @@ bool ServerLedgerStore::exists(const QString &baseName) const
     return attachable(ledgerFile(baseName));
 }
 
-// The server makes the ledger from the template: a backup of it restored under the new
-// name (this computer can write nothing there).
+// The server makes a database only where no file of that name exists, and one at a time:
+// the name is this run's once that has worked, whoever else chose it in the same moment.
+// The mark tells this run's claim from another's afterwards (dropOwn).
+bool ServerLedgerStore::claim(const QString &baseName, const QString &mark) const
+{
+    Connection connection(QStringLiteral("AdAyirma"));
+    connection.useSettings(settings());
+    connection.setDatabaseName(ledgerFile(baseName));
+    try {
+        connection.createDatabase();
+    } catch (const DbError &error) {
+        if (unreachable(error))
+            throw;
+        // A name that now reads as taken is another's (or a file's) since it was chosen;
+        // a name still free was refused for another reason, which is the error to tell.
+        if (nameTaken(baseName))
+            return false;
+        throw;
+    }
+    try {
+        Transaction transaction(connection, QStringLiteral("AdAyirma"));
+        connection.executeImmediate(transaction, QStringLiteral("comment on database is '%1%2'").arg(ClaimPrefix, mark));
+        transaction.commit();
+        connection.disconnect();
+    } catch (const AppError &) {
+        try {
+            connection.dropDatabase();
+        } catch (const AppError &) {
+            // Unmarked, it is left: dropOwn would not know it for this run's.
+        }
+        throw;
+    }
+    return true;
+}
+
+// What a failed restore leaves under a name this run claimed is this run's, unless it is
+// another run's claim: the restore failed either before it let go of the claim (which
+// still bears this run's mark) or after it made its database there; the service drops
+// what it made when it fails, and only in the moment between could another run take the
+// name, with a claim bearing its own mark (a database another restore is writing is held
+// by its service, and no drop passes that). Never throws: the restore's error is the one
+// to tell.
+void ServerLedgerStore::dropOwn(const QString &baseName, const QString &mark) const
+{
+    Connection connection(QStringLiteral("Silme"));
+    try {
+        connect(connection, ledgerFile(baseName));
+    } catch (const AppError &) {
+        return;   // nothing is there, or nothing can be done
+    }
+    try {
+        Transaction transaction(connection, QStringLiteral("Silme"));
+        Query query(QStringLiteral("Silme"), transaction);
+        query.setSql({QStringLiteral("select cast(RDB$DESCRIPTION as varchar(200)) from RDB$DATABASE")});
+        query.execQuery();
+        const QString description = query.field(0).asString();
+        query.close();
+        transaction.commit();
+        if (description.startsWith(ClaimPrefix) && description != ClaimPrefix + mark) {
+            connection.disconnect();
+            return;
+        }
+        connection.dropDatabase();
+    } catch (const AppError &) {
+        // Left as it is.
+    }
+}
+
+// The server makes a ledger by restoring a backup (this computer can write nothing there):
+// into a name claimed for it, so that a failure drops only what this run made.
+QString ServerLedgerStore::restoreUnderNewName(const QDateTime &now,
+                                               const std::function<void(const QString &ledgerOnServer)> &restore,
+                                               QString &tried) const
+{
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = newLedgerName(now);
+        tried = ledgerFile(name);
+        if (!claim(name, mark))
+            continue;
+        try {
+            restore(serverSidePath(tried));
+        } catch (const AppError &) {
+            dropOwn(name, mark);
+            throw;
+        }
+        return name;
+    }
+    throw DataError(QStringLiteral("Sunucuda firma veri tabanı için boş bir ad bulunamadı."));
+}
+
+// A new ledger is a backup of the template restored under the new name.
 QString ServerLedgerStore::create(const QDateTime &now) const
 {
     requireFolder();
@@ -94,20 +202,17 @@ QString ServerLedgerStore::create(const QDateTime &now) const
     } catch (const DbError &error) {
         unreadable(error);
     }
-    const QString name = newLedgerName(now);
-    const QString ledger = ledgerFile(name);
+    QString ledger;
     try {
-        services.restore(backup, serverSidePath(ledger));
+        return restoreUnderNewName(
+            now,
+            [&](const QString &ledgerOnServer) { services.restore(backup, ledgerOnServer, ServiceManager::Over::Claim); },
+            ledger);
     } catch (const DbError &error) {
-        // A restore that failed half-way may have left a database behind.
-        try {
-            remove(name);
-        } catch (const AppError &) {
-            // The restore's own error is the one to tell.
-        }
+        if (unreachable(error))
+            throw;
         throw DataError(QStringLiteral("Sunucuda firma veri tabanı oluşturulamadı: %1").arg(ledger), error.details());
     }
-    return name;
 }
 
 void ServerLedgerStore::remove(const QString &baseName) const
@@ -232,24 +337,21 @@ QList<LedgerBackup::Backup> ServerLedgerStore::backups(const QString &companyCod
 std::unique_ptr<RestoredLedger> ServerLedgerStore::restore(const QString &backupFile, const QDateTime &now) const
 {
     requireFolder();
-    const QString name = newLedgerName(now);
-    const QString ledger = ledgerFile(name);
     // A backup on the server is named as the server sees it; "host:" in front is allowed.
     const DatabaseFiles::ServerPath backupPath = DatabaseFiles::splitServerPath(backupFile);
     const QString backupOnEngine = backupPath.server.isEmpty() ? backupFile : backupPath.path;
+    QString name;
+    QString ledger;
     try {
         // Only the server can read its disk. A backup there that ends early is caught by the
         // checks that follow (the engine leaves such a ledger shut down).
-        services().restoreFromFile(backupOnEngine, serverSidePath(ledger));
+        name = restoreUnderNewName(
+            now,
+            [&](const QString &ledgerOnServer) {
+                services().restoreFromFile(backupOnEngine, ledgerOnServer, ServiceManager::Over::Claim);
+            },
+            ledger);
     } catch (const DbError &error) {
-        // The database of that name is the other restore's, not ours to remove.
-        if (!error.hasCode(GbakDatabaseExists)) {
-            try {
-                remove(name);
-            } catch (const AppError &) {
-                // The restore's own error is the one to tell.
-            }
-        }
         throw RestoredLedger::failure(error, backupFile);
     }
     std::unique_ptr<RestoredLedger> restored(new RestoredLedger(std::make_unique<ServerLedgerStore>(settings()), name, now));

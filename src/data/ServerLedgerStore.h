@@ -4,7 +4,8 @@
 
 // Ledgers as databases of a Firebird server, in a folder on the server's disk that no
 // workstation can see or write. Only the server makes and drops them: a new ledger is the
-// template backed up and restored under the new name through the server's services, a
+// template backed up and restored under the new name through the server's services (into
+// an empty database made first to hold the name, as nothing else holds one there), a
 // ledger is removed by dropping it through the engine, and the backups are written by the
 // server into "Yedek" there. As no workstation can list or delete files there, the backups
 // go round a ring of files ("DEMO_yedek_001.fbk" ... as many as are kept), the newest
@@ -53,6 +54,16 @@ private:
     ServiceManager services() const;
     // Whether the server can attach a database of that name.
     bool attachable(const QString &databaseName) const;
+    // Makes an empty database under the name, marked as this run's, where no file of that
+    // name exists; false where one does (another took the name since it was chosen).
+    bool claim(const QString &baseName, const QString &mark) const;
+    // Drops what a failed restore left under a name claimed with that mark, unless it is
+    // another run's.
+    void dropOwn(const QString &baseName, const QString &mark) const;
+    // A new ledger, restored by `restore` (given the path on the server) into a name claimed
+    // for it, and its base name; `tried` is the ledger last tried, for the error.
+    QString restoreUnderNewName(const QDateTime &now, const std::function<void(const QString &ledgerOnServer)> &restore,
+                                QString &tried) const;
     // The file of the ring's slot (1, 2, ...) for the company.
     QString slotFile(const QString &companyCode, int slot) const;
     void connectCatalogue(Connection &catalogue) const;
