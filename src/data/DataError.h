@@ -59,7 +59,6 @@ constexpr qint64 ArithmeticError = 335544321;   // numeric overflow or string tr
 constexpr qint64 ConversionError = 335544334;
 constexpr qint64 Deadlock = 335544336;          // update conflicts with concurrent update
 constexpr qint64 IoError = 335544344;
-constexpr qint64 IoOpenError = 335544734;       // with IoError: the file could not be opened
 constexpr qint64 LockConflict = 335544345;      // lock conflict on no wait transaction
 constexpr qint64 BadDbFormat = 335544323;
 constexpr qint64 UniqueKeyViolation = 335544665;

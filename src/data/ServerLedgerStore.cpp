@@ -15,6 +15,9 @@
 
 namespace {
 
+// With GdsCode::IoError: the engine could not open the file (isc_io_open_err).
+constexpr qint64 IoOpenError = 335544734;
+
 // What a claim of a name says of itself (RDB$DATABASE's description), with the run's own
 // mark after it.
 const QString ClaimPrefix = QStringLiteral("Nurv Harcama: ad ayrıldı ");
@@ -83,7 +86,7 @@ bool ServerLedgerStore::nameTaken(const QString &baseName) const
     } catch (const DbError &error) {
         if (unreachable(error))
             throw;
-        return !(error.hasCode(GdsCode::IoError) && error.hasCode(GdsCode::IoOpenError));
+        return !(error.hasCode(GdsCode::IoError) && error.hasCode(IoOpenError));
     }
     probe.disconnect();
     return true;
