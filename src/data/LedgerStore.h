@@ -12,6 +12,7 @@
 #include <memory>
 
 class Connection;
+class DataError;
 class DbError;
 class RestoredLedger;
 class ServiceManager;
@@ -151,6 +152,18 @@ public:
 
     // A file of the store (a ledger, a backup) as the user reads it.
     virtual QString shown(const QString &file) const = 0;
+
+    // ---- The folder
+
+    // Why a database of the folder (the catalogue, the template, a ledger) did not open, in
+    // words a bookkeeper can act on (`subject` names it: "Firma kataloğu (FIRMA.FDB)"): a
+    // local folder's disk is looked at for the cause; a server's cannot be seen from here,
+    // so the engine's words stay, with the path. The engine's codes are kept.
+    virtual DbError openFailure(const DbError &error, const QString &file, const QString &subject) const = 0;
+
+    // Whether this computer can make the folder's catalogue and template itself, as
+    // harcama-setup does with the embedded engine: a server's disk is the server's to write.
+    virtual bool canBeMadeHere() const = 0;
 
 protected:
     explicit LedgerStore(DatabaseSettings settings);

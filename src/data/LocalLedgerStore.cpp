@@ -60,6 +60,11 @@ QString LocalLedgerStore::shown(const QString &file) const
     return native(QFileInfo(file).absoluteFilePath());
 }
 
+DbError LocalLedgerStore::openFailure(const DbError &error, const QString &file, const QString &subject) const
+{
+    return explainOpenFailure(error, file, subject);
+}
+
 // ---- Ledgers
 
 bool LocalLedgerStore::isLedger(const QString &databaseName, const QString &baseName) const
@@ -88,7 +93,7 @@ QString LocalLedgerStore::create(const QDateTime &now) const
     const QString file = DatabaseFiles::templateFile(folder());
     if (QFileInfo::exists(file))   // else the copy names the missing template
         bringTemplateUpToDate([&](const DbError &error) {
-            throw explainOpenFailure(error, file, QStringLiteral("Boş veri tabanı şablonu (Bos_Data/DATA.FDB)"));
+            throw openFailure(error, file, QStringLiteral("Boş veri tabanı şablonu (Bos_Data/DATA.FDB)"));
         });
     return copyTemplate(now);
 }

@@ -39,6 +39,9 @@ public:
 
     QString shown(const QString &file) const override;
 
+    DbError openFailure(const DbError &error, const QString &file, const QString &subject) const override;
+    bool canBeMadeHere() const override { return true; }
+
     // The base name a restored ledger has while it waits, for a ledger base name.
     static QString waitingBaseName(const QString &ledgerBaseName);
     // Whether a file of a local folder is named as a restored ledger waiting.

@@ -3,7 +3,7 @@
 #include "Connection.h"
 #include "DataError.h"
 #include "LedgerSchema.h"
-#include "LocalLedgerStore.h"
+#include "LedgerStore.h"
 #include "Query.h"
 #include "Transaction.h"
 
@@ -59,27 +59,9 @@ RestoredLedger::~RestoredLedger()
     }
 }
 
-QString RestoredLedger::waitingBaseName(const QString &ledgerBaseName)
-{
-    return LocalLedgerStore::waitingBaseName(ledgerBaseName);
-}
-
-bool RestoredLedger::isWaitingFile(const QString &fileName)
-{
-    return LocalLedgerStore::isWaitingFile(fileName);
-}
-
 QString RestoredLedger::file() const
 {
     return m_store->ledgerFile(m_baseName);
-}
-
-std::unique_ptr<RestoredLedger> RestoredLedger::restore(const QString &folder, const DatabaseSettings &settings,
-                                                        const QString &backupFile, const QDateTime &now)
-{
-    DatabaseSettings inFolder = settings;
-    inFolder.folder = folder;
-    return LedgerStore::forFolder(inFolder)->restore(backupFile, now);
 }
 
 // A restored ledger must be one of this program's (a gbak file of any other database

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DatabaseSettings.h"
 #include "LedgerBackupRecord.h"
 
 #include <QDateTime>
@@ -27,10 +26,6 @@ class LedgerStore;
 class RestoredLedger
 {
 public:
-    // Restores through the store of the folder (LedgerStore::restore).
-    static std::unique_ptr<RestoredLedger> restore(const QString &folder, const DatabaseSettings &settings,
-                                                   const QString &backupFile, const QDateTime &now);
-
     // A restored ledger neither adopted nor discarded is removed.
     ~RestoredLedger();
     RestoredLedger(const RestoredLedger &) = delete;
@@ -49,11 +44,6 @@ public:
     QString adopt();
     // Removes the restored ledger. Throws DataError when it cannot be removed.
     void discard();
-
-    // The local file name a restored ledger has while it waits, for a ledger base name.
-    static QString waitingBaseName(const QString &ledgerBaseName);
-    // Whether a file in a local database folder is named as a restored ledger waiting.
-    static bool isWaitingFile(const QString &fileName);
 
     // What a store tells when the restore service failed: in Turkish, the engine's words
     // kept as details.

@@ -1,7 +1,8 @@
 #include "TFrm_DataModule_Firma.h"
 
+#include "DataError.h"
 #include "DatabaseFiles.h"
-#include "OpenFailure.h"
+#include "LedgerStore.h"
 #include "StatementText.h"
 
 TFrm_DataModule_Firma *Frm_DataModule_Firma = nullptr;
@@ -64,7 +65,8 @@ void TFrm_DataModule_Firma::connectCatalogue(const QString &databaseFolder)
     try {
         IBDatabase.connect();
     } catch (const DbError &error) {
-        throw explainOpenFailure(error, IBDatabase.databaseName(), QStringLiteral("Firma kataloğu (FIRMA.FDB)"));
+        throw LedgerStore::forFolder(DatabaseSettings{databaseFolder, {}, {}, false})
+            ->openFailure(error, IBDatabase.databaseName(), QStringLiteral("Firma kataloğu (FIRMA.FDB)"));
     }
 }
 

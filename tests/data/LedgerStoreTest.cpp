@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,105 @@ TYPED_TEST(LedgerStoreTest, MadeFromTheTemplateNamedAfterTheMomentNeverReplacing
     EXPECT_EQ(this->scalarIn(Ledger, QStringLiteral("select count(*) from TBL_HARCAMA")).toInt(), 0);
     EXPECT_EQ(this->scalarIn(Ledger, QStringLiteral("select SURUM from SEMA_SURUMU")),
               this->scalarIn(this->db.ledgerName(), QStringLiteral("select SURUM from SEMA_SURUMU")));
+}
+
+// A file of the ledger's name that is no database (or none the engine can open) is not a
+// free name: the new ledger takes the next one, and the file stays as it was.
+TYPED_TEST(LedgerStoreTest, AFileThatIsNoDatabaseKeepsItsName)
+{
+    const QString junk = this->onDisk(Ledger);
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    TypeParam::prepare(this->db.folder());
+    EXPECT_EQ(this->store->create(Moment), Ledger + QStringLiteral("_2"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(8192, 'x'));
+}
+
+// The store of the kind, with another user's database made under the first name it is
+// told is free, in the moment after it was told so: two workstations choosing a name in
+// the same second.
+template <typename Store>
+class Interloped : public Store
+{
+public:
+    Interloped(DatabaseSettings settings, QString name)
+        : Store(std::move(settings)), m_name(std::move(name))
+    {
+    }
+    // Whether the other's database was made.
+    mutable bool m_made = false;
+
+protected:
+    bool nameTaken(const QString &baseName) const override
+    {
+        const bool taken = Store::nameTaken(baseName);
+        if (!taken && baseName == m_name && !m_made) {
+            m_made = true;
+            Connection other(QStringLiteral("baska"));
+            other.useSettings(this->settings());
+            other.setDatabaseName(this->ledgerFile(baseName));
+            other.createDatabase();
+            Transaction transaction(other);
+            other.executeImmediate(transaction, QStringLiteral("create table BASKASININ (ID integer)"));
+            transaction.commit();
+            other.disconnect();
+        }
+        return taken;
+    }
+
+private:
+    QString m_name;
+};
+
+// Whatever a new ledger's making or a restore goes through, another's database that took
+// the name it chose stays untouched: the ledger takes the next name, and a restore that
+// fails removes only what it made.
+TYPED_TEST(LedgerStoreTest, ADatabaseThatTookTheChosenNameIsLeftAlone)
+{
+    QDir().mkpath(LedgerBackup::folder(this->db.folder()));
+    const QString garbage = QDir(LedgerBackup::folder(this->db.folder())).filePath(QStringLiteral("bozuk.fbk"));
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    TypeParam::prepare(this->db.folder());
+
+    struct Case {
+        const char *name;
+        QString chosen;                                      // the first free name, then the other's
+        std::function<QString(const LedgerStore &)> make;   // the new ledger's name; empty when it failed
+    };
+    const Case cases[] = {
+        {"a new ledger", Ledger, [&](const LedgerStore &store) { return store.create(Moment); }},
+        {"a restore that fails", Ledger + QStringLiteral("_3"),
+         [&](const LedgerStore &store) {
+             expectFailure([&] { store.restore(garbage, Moment); }, QStringLiteral("Seçilen dosya geçerli bir Firebird yedeği değil."));
+             return QString();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Interloped<typename TypeParam::Store> store(this->settings, c.chosen);
+        const QStringList before = everyFile(this->db.folder());
+        const QString made = c.make(store);
+        ASSERT_TRUE(store.m_made) << "the other's database was made";
+        EXPECT_EQ(scalar(this->settings, this->store->ledgerFile(c.chosen), QStringLiteral("select count(*) from BASKASININ")).toInt(), 0)
+            << "the other's database is whole";
+        QStringList expected = before;
+        expected << this->onDisk(c.chosen);
+        if (!made.isEmpty()) {
+            EXPECT_NE(made, c.chosen);
+            expected << this->onDisk(made);
+        }
+        expected.sort();
+        EXPECT_EQ(everyFile(this->db.folder()), expected) << "nothing else made, nothing removed";
+    }
 }
 
 TYPED_TEST(LedgerStoreTest, NoTemplateIsNamedAndLeavesNothing)

@@ -6,6 +6,8 @@
 // each.
 
 #include "DatabaseSettings.h"
+#include "LocalLedgerStore.h"
+#include "ServerLedgerStore.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 
 struct LocalStoreKind
 {
+    using Store = LocalLedgerStore;
     static constexpr bool onServer = false;
     static QString unavailable() { return {}; }
     static DatabaseSettings settingsFor(const QString &folder) { return DatabaseSettings{folder, QStringLiteral("SYSDBA"), {}, false}; }
@@ -25,6 +28,7 @@ struct LocalStoreKind
 
 struct ServerStoreKind
 {
+    using Store = ServerLedgerStore;
     static constexpr bool onServer = true;
     static QString unavailable()
     {

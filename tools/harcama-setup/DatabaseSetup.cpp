@@ -148,7 +148,7 @@ void checkFolder(const QString &given)
 {
     if (given.trimmed().isEmpty())
         throw DataError(QStringLiteral("Veri tabanı klasörü belirtilmedi (--folder)."));
-    if (DatabaseFiles::isServerPath(given))
+    if (!LedgerStore::forFolder(DatabaseSettings{given, {}, {}, false})->canBeMadeHere())
         throw DataError(QStringLiteral("Kurulum yerel bir klasöre yapılır; sunucu adresi verilemez (--folder): %1").arg(given));
     const QString folder = QDir(given).absolutePath();
     const QFileInfo info(folder);
