@@ -7,6 +7,7 @@
 #include "LedgerBackupRecord.h"
 #include "LedgerStore.h"
 #include "RestoredLedger.h"
+#include "RightsCheck.h"
 #include "Session.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
@@ -93,6 +94,8 @@ void backUpNow(QWidget *window)
 
 void restoreFromBackup(QWidget *window)
 {
+    if (!RightsCheck::administers(window))
+        return;
     requireCompany();
     waitForBackgroundBackups(window);
     const std::unique_ptr<LedgerStore> store = LedgerStore::forFolder(storeSettings());

@@ -13,7 +13,8 @@ void backUpNow(QWidget *window);
 // confirms is the company switched to it: the running ledger is closed, the catalogue
 // pointed at the new file, the old file kept under a name with the moment as a suffix,
 // and the new ledger opened. When the user declines, the restored copy is removed and
-// everything stays as it was.
+// everything stays as it was. Once the catalogue has an administrator, only an
+// administrator restores ("Yetkiniz Yok !" for anyone else).
 void restoreFromBackup(QWidget *window);
 
 } // namespace BackupActions

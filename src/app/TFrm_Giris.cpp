@@ -298,6 +298,9 @@ void TFrm_Giris::logIn()
         cxTextEdit2->setFocus();
         return;
     }
+    // From here on the catalogue knows who is at work: it lets only an administrator
+    // change a right, whatever program writes it.
+    Frm_DataModule_Firma->actForCurrentUser();
     if (match == PasswordHash::Match::YesNeedsNewHash) {
         // A password the older program kept in the clear (or a weaker hash) is replaced
         // by a hash at once, in a statement of its own that is committed before the

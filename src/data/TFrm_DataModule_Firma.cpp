@@ -1,9 +1,12 @@
 #include "TFrm_DataModule_Firma.h"
 
+#include "CatalogueSchema.h"
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "LedgerStore.h"
 #include "StatementText.h"
+#include "UserAccounts.h"
+#include "UserRights.h"
 
 TFrm_DataModule_Firma *Frm_DataModule_Firma = nullptr;
 
@@ -68,12 +71,29 @@ void TFrm_DataModule_Firma::connectCatalogue(const QString &databaseFolder)
         throw LedgerStore::forFolder(DatabaseSettings{databaseFolder, {}, {}, false})
             ->openFailure(error, IBDatabase.databaseName(), QStringLiteral("Firma kataloğu (FIRMA.FDB)"));
     }
+    // Before anything reads the users: an older catalogue (a narrow password column, clear
+    // passwords, no version) is brought up to date, one newer than the program refused.
+    // Either way a catalogue the windows cannot use is not left open.
+    try {
+        CatalogueSchema::bringUpToDate(IBDatabase);
+    } catch (...) {
+        try {
+            IBDatabase.disconnect();
+        } catch (const DbError &) {
+            // The refusal is the error to tell.
+        }
+        throw;
+    }
+}
+
+void TFrm_DataModule_Firma::actForCurrentUser()
+{
+    UserAccounts::actFor(IBDatabase, Tbl_Kullanicilar.field(QStringLiteral("ID")).asInteger());
 }
 
 bool TFrm_DataModule_Firma::hasRight(const QString &flag)
 {
     if (!Tbl_Kullanicilar.hasCurrentRecord() || Tbl_Kullanicilar.fieldIndex(flag) < 0)
         return false;
-    // Exactly "True": other letter case, digits and nulls do not grant.
-    return Tbl_Kullanicilar.field(flag).asString() == QLatin1String("True");
+    return UserRights::isGranted(Tbl_Kullanicilar.field(flag).asString());
 }

@@ -27,11 +27,18 @@ public:
 
     // The user name and password of the connection come from Db_Ayar.ini.
     void applySettings(const DatabaseSettings &settings);
-    // Closes the catalogue connection and opens FIRMA.FDB of the database folder.
+    // Closes the catalogue connection and opens FIRMA.FDB of the database folder, brought
+    // up to date first when it is of an older version (CatalogueSchema).
     void connectCatalogue(const QString &databaseFolder);
 
+    // Makes the row of Tbl_Kullanicilar on which the login stopped the current user for the
+    // catalogue too: the database lets only an administrator change a right and learns
+    // from the connection who is at work (UserAccounts::actFor).
+    void actForCurrentUser();
+
     // The rights check: true exactly when the current user's flag ("Ekle", "Degistir",
-    // "Sil") reads as the text "True". The refusal message belongs to the windows.
+    // "Sil", "Yonetici") grants the right (UserRights::isGranted: "True", "1" or "T" in
+    // any letter case). The refusal message belongs to the windows.
     bool hasRight(const QString &flag);
 };
 

@@ -16,6 +16,7 @@
 #include "Transaction.h"
 #include "TurkishText.h"
 #include "UserAccounts.h"
+#include "UserRights.h"
 #include "VerticalGrid.h"
 
 #include <QFrame>
@@ -118,9 +119,11 @@ void TFrm_Kullanici::buildEditPage()
                             VerticalGrid::Emphasized);
     cxVerticalGrid1->addRow(QStringLiteral("Şifre"), new PasswordEditor(&users(), PasswordField),
                             VerticalGrid::Emphasized);
-    for (const RightRow &right : RightRows)
-        cxVerticalGrid1->addRow(QString::fromUtf8(right.caption), new CheckEditor(&users(), QLatin1String(right.field)),
-                                VerticalGrid::Emphasized);
+    for (const RightRow &right : RightRows) {
+        auto *editor = new CheckEditor(&users(), QLatin1String(right.field));
+        m_rightEditors.append(editor);
+        cxVerticalGrid1->addRow(QString::fromUtf8(right.caption), editor, VerticalGrid::Emphasized);
+    }
 
     cxButton5 = makeBarButton(QStringLiteral("Tamam"), "cxButton5", cxTabSheet2);
     cxButton6 = makeBarButton(QStringLiteral("İptal"), "cxButton6", cxTabSheet2);
@@ -146,12 +149,63 @@ int TFrm_Kullanici::rowOf(const QString &fieldName) const
 void TFrm_Kullanici::FormCreate()
 {
     reopenList();
+    // A right is shown and written as its column keeps it: BOOLEAN in a new catalogue,
+    // the text or number an older one holds.
+    for (int i = 0; i < m_rightEditors.size(); ++i) {
+        const UserRights::StoredForm form = UserRights::formOf(users().transaction(), QLatin1String(RightRows[i].field));
+        m_rightEditors[i]->setStoredForm(form.granted, form.refused, &UserRights::isGranted);
+    }
 }
 
 void TFrm_Kullanici::FormShow()
 {
+    offerAdministration();
     showRightsToAdministrators();
     cxGrid1->setFocus();
+}
+
+// A catalogue without an administrator (one kept before rights were administered) leaves
+// every account to its own user until someone takes the role. The user who opens the
+// window is offered it, and shows with their password that they are that user and not
+// someone at their desk. Asked each time until the catalogue has an administrator.
+void TFrm_Kullanici::offerAdministration()
+{
+    TFrm_DataModule_Firma &catalogue = *Frm_DataModule_Firma;
+    DataSet &current = catalogue.Tbl_Kullanicilar;
+    if (!current.hasCurrentRecord())
+        return;
+    const qint64 self = current.field(QStringLiteral("ID")).asInteger();
+    const QList<UserAccounts::Account> accounts = UserAccounts::accounts(catalogue);
+    if (std::any_of(accounts.cbegin(), accounts.cend(), [](const UserAccounts::Account &a) { return a.administrator; })
+        || std::none_of(accounts.cbegin(), accounts.cend(), [self](const UserAccounts::Account &a) { return a.id == self; }))
+        return;
+    const QString caption = QStringLiteral("Yönetici");
+    if (Dialogs::ask(this,
+                     QStringLiteral("Bu firma kataloğunda henüz bir yönetici yok. Bir yönetici olana kadar kimse başka bir "
+                                    "kullanıcının hesabını ekleyemez, değiştiremez ya da silemez.\n\n"
+                                    "Yönetici siz olmak ister misiniz?"),
+                     caption, Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No)
+        != Dialogs::Yes)
+        return;
+    const std::optional<QString> password = Dialogs::current().enterPassword(
+        this, {caption, QStringLiteral("Yönetici olmak için şifrenizi yeniden yazınız:")});
+    if (!password)
+        return;
+    if (!UserAccounts::passwordMatches(catalogue.IBDatabase, self, *password)) {
+        Dialogs::inform(this, QStringLiteral("Yanlış Şifre"), QStringLiteral("Uyarı"), Dialogs::Icon::Error);
+        return;
+    }
+    const UserAccounts::Appointment appointment = UserAccounts::appointFirstAdministrator(catalogue.IBDatabase, self);
+    // The current user's rights hold from now on, and the list's rows carry the new right:
+    // a later save of this user writes every column as the list holds it.
+    current.refreshCurrent();
+    reopenList();
+    if (appointment == UserAccounts::Appointment::Appointed)
+        Dialogs::inform(this, QStringLiteral("Artık bu firma kataloğunun yöneticisisiniz."), QStringLiteral("Bilgi"),
+                        Dialogs::Icon::Information);
+    else
+        Dialogs::inform(this, QStringLiteral("Bu arada başka bir kullanıcı yönetici oldu."), QStringLiteral("Bilgi"),
+                        Dialogs::Icon::Information);
 }
 
 void TFrm_Kullanici::FormClose()
@@ -164,22 +218,28 @@ void TFrm_Kullanici::FormClose()
 // have just given the right up.
 void TFrm_Kullanici::showRightsToAdministrators()
 {
-    const bool administrator = Frm_DataModule_Firma->hasRight(QStringLiteral("Yonetici"));
+    const bool administrator = UserAccounts::isAdministrator(*Frm_DataModule_Firma);
     for (const RightRow &right : RightRows)
         cxVerticalGrid1->setRowVisible(rowOf(QLatin1String(right.field)), administrator);
 }
 
 // Other people's accounts are an administrator's business: a plain user may change their
 // own account (their password) and no other, or they could set an administrator's
-// password and log in as the administrator. A catalogue that names no administrator at
-// all (one kept before rights were administered) leaves everyone as free as before.
+// password and log in as the administrator. So it is in a catalogue that names no
+// administrator yet (one kept before rights were administered): nobody manages another's
+// account until someone has taken the role (offerAdministration). Only the first user of
+// an empty list (an older catalogue's) may be added by anyone, or nobody could log in.
 bool TFrm_Kullanici::mayActOn(std::optional<qint64> account)
 {
-    if (UserAccounts::mayAdminister(*Frm_DataModule_Firma))
+    if (UserAccounts::isAdministrator(*Frm_DataModule_Firma))
         return true;
-    const qint64 self = Frm_DataModule_Firma->Tbl_Kullanicilar.field(QStringLiteral("ID")).asInteger();
-    if (account && *account == self)
+    if (account) {
+        DataSet &current = Frm_DataModule_Firma->Tbl_Kullanicilar;
+        if (current.hasCurrentRecord() && current.field(QStringLiteral("ID")).asInteger() == *account)
+            return true;
+    } else if (users().isEmpty()) {
         return true;
+    }
     RightsCheck::refuse(this);
     return false;
 }
@@ -256,22 +316,38 @@ void TFrm_Kullanici::cxButton3Click()
     const auto self = std::find_if(accounts.cbegin(), accounts.cend(), isThis);
     if (self != accounts.cend() && self->administrator
         && std::none_of(accounts.cbegin(), accounts.cend(), otherAdministrator)) {
-        refuse(QStringLiteral("En az bir yönetici kalmalıdır."));
+        refuse(UserAccounts::LastAdministratorText);
         return;
     }
     if (Dialogs::ask(this, QStringLiteral("Kullanıcı kaydını silmek istiyor musunuz ?"), QStringLiteral("Bilgi"),
                      Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes)
         return;
-    try {
-        users().remove();
-        users().transaction().commitRetaining();
-    } catch (...) {
-        // The user stays, and the list shows them again.
+    // When the deletion fails the user stays, and the list shows them again.
+    const auto keepUser = [this] {
         ErrorGuard::run(this, [this] {
             users().transaction().rollbackRetaining();
             reopenList();
         });
+    };
+    try {
+        users().remove();
+        users().transaction().commitRetaining();
+    } catch (const DbError &error) {
+        keepUser();
+        // Another workstation took the right from the other administrators meanwhile:
+        // the catalogue's own rule kept this one.
+        if (UserAccounts::isLastAdministratorRefusal(error)) {
+            refuse(UserAccounts::LastAdministratorText);
+            return;
+        }
+        if (UserAccounts::isRightsRefusal(error)) {
+            refuseNonAdministrator();
+            return;
+        }
+        throw;
+    } catch (...) {
+        keepUser();
         throw;
     }
 }
@@ -351,7 +427,7 @@ bool TFrm_Kullanici::readyToSave()
         return false;
     const qint64 id = users().field(QStringLiteral("ID")).asInteger();
     const QString name = users().field(NameField).asString();
-    const bool administrator = users().field(AdministratorField).asString() == QLatin1String("True");
+    const bool administrator = UserRights::isGranted(users().field(AdministratorField).asString());
     // The other users as the transaction sees them, and this one as it stood before.
     const QList<UserAccounts::Account> accounts = UserAccounts::accounts(*Frm_DataModule_Firma);
 
@@ -370,7 +446,7 @@ bool TFrm_Kullanici::readyToSave()
         const bool another = std::any_of(accounts.cbegin(), accounts.cend(),
                                          [id](const UserAccounts::Account &a) { return a.id != id && a.administrator; });
         if (was && !another) {
-            refuse(QStringLiteral("En az bir yönetici kalmalıdır."), AdministratorField);
+            refuse(UserAccounts::LastAdministratorText, AdministratorField);
             return false;
         }
     }
@@ -384,6 +460,16 @@ bool TFrm_Kullanici::saveChanges()
         try {
             users().post();
         } catch (const DbError &error) {
+            // Another workstation took the right from the other administrators since the
+            // check: the catalogue's own rule refused to leave none.
+            if (UserAccounts::isLastAdministratorRefusal(error)) {
+                refuse(UserAccounts::LastAdministratorText, AdministratorField);
+                return false;
+            }
+            if (UserAccounts::isRightsRefusal(error)) {
+                refuseNonAdministrator();
+                return false;
+            }
             // Another program saved the same name since the check: the index refused it.
             if (!error.isUniqueViolation())
                 throw;
@@ -416,6 +502,18 @@ void TFrm_Kullanici::reopenList()
     users().close();
     users().open();
     users().fetchAll();
+}
+
+// The catalogue refused a change of rights: another workstation took the administrator's
+// right from the current user since the login. From now on the window goes by what the
+// catalogue holds, so the rights are no longer shown to them.
+void TFrm_Kullanici::refuseNonAdministrator()
+{
+    ErrorGuard::run(this, [this] {
+        Frm_DataModule_Firma->Tbl_Kullanicilar.refreshCurrent();
+        showRightsToAdministrators();
+    });
+    RightsCheck::refuse(this);
 }
 
 void TFrm_Kullanici::refuse(const QString &text, const QString &fieldName)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
+
 #include <optional>
 
 #include "FixedDialog.h"
 
+class CheckEditor;
 class DataGrid;
 class DataSet;
 class PageControl;
@@ -19,9 +22,11 @@ class VerticalGrid;
 //
 // Passwords are kept as argon2id hashes: the password row hashes what is typed when it
 // commits, an untouched row keeps the stored hash, and neither the list nor the row ever
-// shows a hash or its length. No two users share a name in any letter case, and at least
-// one administrator always remains. A change of the current user's own rights holds for
-// the rest of the run at once.
+// shows a hash or its length. No two users share a name in any letter case, at least one
+// administrator always remains, and only an administrator changes a right (the catalogue
+// itself holds every other program to the last two as well). A change of the current
+// user's own rights holds for the rest of the run at once. In a catalogue without an
+// administrator the user who opens the window is offered the role.
 class TFrm_Kullanici : public FixedDialog
 {
     Q_OBJECT
@@ -65,6 +70,7 @@ private:
     void buildEditPage();
     void startEditing();
     void setEditing(bool editing);
+    void offerAdministration();
     void showRightsToAdministrators();
     bool mayActOn(std::optional<qint64> account);
     // The typed text written into the record and the record fit to be saved: a name no
@@ -75,8 +81,10 @@ private:
     void cancelChanges();
     void reopenList();
     void refuse(const QString &text, const QString &fieldName = {});
+    void refuseNonAdministrator();
 
     bool m_editing = false;
+    QList<CheckEditor *> m_rightEditors;   // in the order of RightRows
 };
 
 extern TFrm_Kullanici *Frm_Kullanici;

@@ -51,9 +51,13 @@ protected:
         ASSERT_NE(FRMANAFORM, nullptr);
     }
 
-    // As after a login, without the login window (and so without the day's backup).
-    TFRMANAFORM *openShell() { return openShell(readDatabaseSettings(databaseSettingsPath())); }
-    TFRMANAFORM *openShell(DatabaseSettings settings)
+    // As after a login of the user, without the login window (and so without the day's
+    // backup).
+    TFRMANAFORM *openShell(const QString &user = TestDatabase::userName())
+    {
+        return openShell(readDatabaseSettings(databaseSettingsPath()), user);
+    }
+    TFRMANAFORM *openShell(DatabaseSettings settings, const QString &user = TestDatabase::userName())
     {
         // Read before a server may hold the catalogue (this process's engine could not open it then).
         const int id = companyId();
@@ -64,6 +68,9 @@ protected:
         Frm_DataModule_Firma->applySettings(settings);
         Frm_DataModule->applySettings(settings);
         Frm_DataModule_Firma->connectCatalogue(settings.folder);
+        Frm_DataModule_Firma->Tbl_Kullanicilar.open();
+        EXPECT_TRUE(Frm_DataModule_Firma->Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), user)) << user.toStdString();
+        Frm_DataModule_Firma->actForCurrentUser();
         Frm_DataModule->connectLedger(settings.folder, db.ledgerName());
         Session::setDatabaseFolder(settings.folder);
         Session::setDatabaseSettings(settings);
@@ -279,6 +286,50 @@ TEST_F(BackupMenuTest, RestoreQuestionNamesTheBackupsCompanyMomentAndRecords)
             << question.text.toStdString();
         EXPECT_EQ(QDir(db.folder()).entryList(QDir::Files, QDir::Name), filesBefore);
         EXPECT_EQ(dataYol(), db.ledgerName());
+    }
+}
+
+// Where the catalogue names an administrator, restoring a backup over a company's ledger
+// is an administrator's business; a catalogue that names none (kept before rights were
+// administered) leaves every user as free as before.
+TEST_F(BackupMenuTest, OnlyAnAdministratorRestoresWhereTheCatalogueNamesOne)
+{
+    struct Case
+    {
+        const char *name;
+        const char *user;
+        const char *administrators;
+        bool restores;
+    };
+    const Case cases[] = {
+        {"administrator", "test", "'test'", true},
+        {"plain user beside an administrator", "AYŞE", "'test'", false},
+        {"catalogue without administrators", "AYŞE", "''", true},
+    };
+    execute(db.catalogueFile(), QStringLiteral("insert into KULLANICI (ID, KULLANICI_ADI, YONETICI)"
+                                               " values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'AYŞE', FALSE)"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        execute(db.catalogueFile(), QStringLiteral("alter trigger TR_KULLANICI_YONETICI inactive"));
+        execute(db.catalogueFile(), QStringLiteral("update KULLANICI set YONETICI = KULLANICI_ADI in (%1)").arg(QString::fromUtf8(c.administrators)));
+        execute(db.catalogueFile(), QStringLiteral("alter trigger TR_KULLANICI_YONETICI active"));
+        TFRMANAFORM *w = openShell(QString::fromUtf8(c.user));
+        dialogs.clear();
+        w->dxBarButton4->trigger();   // the file choice cancelled
+        if (c.restores) {
+            EXPECT_EQ(dialogs.openRequests().size(), 1);
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+        } else {
+            EXPECT_TRUE(dialogs.openRequests().isEmpty()) << "refused before the file choice";
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("Yetkiniz Yok !"));
+            EXPECT_EQ(dialogs.last().caption, QStringLiteral("Uyarı"));
+            EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Warning);
+        }
+        // The program ends: the next case starts it again.
+        delete FRMANAFORM;
+        delete Frm_DataModule;
+        delete Frm_DataModule_Firma;
     }
 }
 

@@ -1,10 +1,13 @@
 #include "ShellFixture.h"
 
+#include "DataError.h"
 #include "IniFile.h"
 #include "LinkLabel.h"
 #include "PasswordHash.h"
 #include "RememberedLogin.h"
 #include "ShellLinks.h"
+#include "Transaction.h"
+#include "UserAccounts.h"
 #include "TFrm_Giris.h"
 #include "WindowOpener.h"
 
@@ -339,6 +342,42 @@ TEST_F(LoginTest, ClearPasswordOfTheOlderProgramIsHashedAtLogin)
     const QString stored = scalar(db.catalogueFile(), "select SIFRE from KULLANICI").toString();
     EXPECT_TRUE(PasswordHash::isHash(stored)) << stored.toStdString();
     EXPECT_EQ(PasswordHash::verify("eski sifre", stored), PasswordHash::Match::Yes);
+}
+
+// The login tells the catalogue which user it let in: from then on the catalogue holds the
+// program's connection to that user's rights, and only an administrator changes a right.
+TEST_F(LoginTest, TheCatalogueKnowsWhoLoggedIn)
+{
+    execute(db.catalogueFile(), QStringLiteral("insert into KULLANICI (ID, KULLANICI_ADI, SIFRE, YONETICI)"
+                                               " values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'AYŞE', '%1', FALSE)")
+                                    .arg(PasswordHash::hash(QStringLiteral("ayşe"))));
+    // A right changed through the program's own connection, refused or not; nothing kept.
+    const auto refusedAsNoAdministrator = [](const QString &sql) {
+        Connection &catalogue = Frm_DataModule_Firma->IBDatabase;
+        ::Transaction own(catalogue, QStringLiteral("deneme"));
+        bool refused = false;
+        try {
+            catalogue.executeImmediate(own, sql);
+        } catch (const DbError &error) {
+            refused = UserAccounts::isRightsRefusal(error);
+            EXPECT_TRUE(refused) << error.details().toStdString();
+        }
+        own.rollback();
+        return refused;
+    };
+    auto login = showLogin();
+    fill(*login, "DEMO", "AYŞE", "yanlış");
+    login->cxButton1->click();
+    ASSERT_FALSE(loggedIn());
+    const QString selfAppointed = QStringLiteral("update KULLANICI set YONETICI = TRUE where KULLANICI_ADI = 'AYŞE'");
+    const QString administratorsRightTaken = QStringLiteral("update KULLANICI set EKLE = FALSE where KULLANICI_ADI = 'test'");
+    EXPECT_FALSE(refusedAsNoAdministrator(selfAppointed)) << "nobody has logged in: the connection is a tool's";
+
+    fill(*login, "DEMO", "AYŞE", "ayşe");
+    login->cxButton1->click();
+    ASSERT_TRUE(loggedIn());
+    EXPECT_TRUE(refusedAsNoAdministrator(selfAppointed));
+    EXPECT_TRUE(refusedAsNoAdministrator(administratorsRightTaken));
 }
 
 TEST_F(LoginTest, KeyboardMovesBetweenFieldsAndEnterInThePasswordLogsIn)

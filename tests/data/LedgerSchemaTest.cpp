@@ -12,6 +12,7 @@
 #include "LedgerSchema.h"
 #include "LedgerStore.h"
 #include "Query.h"
+#include "SchemaText.h"
 #include "SqlScript.h"
 #include "StoreKinds.h"
 #include "TFrm_DataModule.h"
@@ -46,64 +47,6 @@ int versionOf(const QString &file)
     const int version = LedgerSchema::version(c);
     c.disconnect();
     return version;
-}
-
-// Every row of a select as one line of text, the columns joined by " | ".
-QStringList rows(const QString &file, const QString &sql)
-{
-    Connection c(QStringLiteral("disaridan"));
-    c.setDatabaseName(file);
-    c.connect();
-    QStringList lines;
-    {
-        Transaction t(c);
-        Query q(QStringLiteral("disaridan"), t);
-        q.setSql({sql});
-        for (q.execQuery(); q.hasCurrentRecord() && !q.eof(); q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                cells << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).asString().trimmed());
-            lines << cells.join(QStringLiteral(" | "));
-        }
-        q.close();
-        t.commit();
-    }
-    c.disconnect();
-    return lines;
-}
-
-// What a ledger's schema holds, as text: tables and their columns, constraints, indexes,
-// generators, triggers and procedures with their parameters and bodies.
-QStringList schemaOf(const QString &file)
-{
-    const QString user = QStringLiteral("coalesce(%1.RDB$SYSTEM_FLAG, 0) = 0");
-    QStringList all;
-    all << rows(file, QStringLiteral("select rf.RDB$RELATION_NAME, rf.RDB$FIELD_NAME, rf.RDB$FIELD_POSITION, f.RDB$FIELD_TYPE,"
-                                     " f.RDB$FIELD_LENGTH, f.RDB$FIELD_SCALE, f.RDB$CHARACTER_LENGTH, rf.RDB$NULL_FLAG"
-                                     " from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
-                                     " where %1 order by 1, 3")
-                                  .arg(user.arg(QStringLiteral("rf"))));
-    all << rows(file, QStringLiteral("select RDB$CONSTRAINT_NAME, RDB$CONSTRAINT_TYPE, RDB$RELATION_NAME, RDB$INDEX_NAME"
-                                     " from RDB$RELATION_CONSTRAINTS where RDB$RELATION_NAME not starting with 'RDB$'"
-                                     " and RDB$RELATION_NAME not starting with 'MON$' and RDB$RELATION_NAME not starting with 'SEC$'"
-                                     " order by 1"));
-    all << rows(file, QStringLiteral("select i.RDB$INDEX_NAME, i.RDB$RELATION_NAME, i.RDB$UNIQUE_FLAG, s.RDB$FIELD_NAME, s.RDB$FIELD_POSITION"
-                                     " from RDB$INDICES i join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
-                                     " where %1 order by 1, 5")
-                                  .arg(user.arg(QStringLiteral("i"))));
-    all << rows(file, QStringLiteral("select g.RDB$GENERATOR_NAME from RDB$GENERATORS g where %1 order by 1").arg(user.arg(QStringLiteral("g"))));
-    all << rows(file, QStringLiteral("select t.RDB$TRIGGER_NAME, t.RDB$RELATION_NAME, t.RDB$TRIGGER_TYPE, t.RDB$TRIGGER_SOURCE"
-                                     " from RDB$TRIGGERS t where %1 order by 1")
-                                  .arg(user.arg(QStringLiteral("t"))));
-    all << rows(file, QStringLiteral("select p.RDB$PROCEDURE_NAME, p.RDB$PROCEDURE_INPUTS, p.RDB$PROCEDURE_OUTPUTS, p.RDB$PROCEDURE_SOURCE"
-                                     " from RDB$PROCEDURES p where %1 order by 1")
-                                  .arg(user.arg(QStringLiteral("p"))));
-    all << rows(file, QStringLiteral("select p.RDB$PROCEDURE_NAME, p.RDB$PARAMETER_NAME, p.RDB$PARAMETER_TYPE, p.RDB$PARAMETER_NUMBER,"
-                                     " f.RDB$FIELD_TYPE, f.RDB$FIELD_LENGTH, f.RDB$FIELD_SCALE, p.RDB$DEFAULT_SOURCE"
-                                     " from RDB$PROCEDURE_PARAMETERS p join RDB$FIELDS f on f.RDB$FIELD_NAME = p.RDB$FIELD_SOURCE"
-                                     " where %1 order by 1, 3, 4")
-                                  .arg(user.arg(QStringLiteral("p"))));
-    return all;
 }
 
 int statementInputs(const QString &file)

@@ -3,6 +3,7 @@
 // Needs the server that tools/test-server.sh starts; skipped without it. Every test makes
 // a Firebird user of its own name and drops it after.
 
+#include "CatalogueSchema.h"
 #include "Connection.h"
 #include "DataError.h"
 #include "DatabaseFiles.h"
@@ -11,7 +12,9 @@
 #include "FixtureFile.h"
 #include "LedgerSchema.h"
 #include "LedgerStore.h"
+#include "OldCatalogue.h"
 #include "OtherUser.h"
+#include "PasswordHash.h"
 #include "ProgramRole.h"
 #include "RestoredLedger.h"
 #include "ServerAdministrator.h"
@@ -152,13 +155,24 @@ TEST_F(ProgramUserServer, EveryDailyStatementIsAllowed)
         bool inCatalogue;
         QString sql;
     };
+    // The user window's saves come after the login has told the catalogue who is at work
+    // (UserAccounts::actFor), and only an administrator's change a right.
+    const QString actForAdministrator = QStringLiteral(
+        "execute block as begin "
+        "rdb$set_context('USER_SESSION', 'NURV_KULLANICI_ID', (select min(ID) from KULLANICI where YONETICI)); %1; end");
     const Case cases[] = {
         {true, QStringLiteral("insert into FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
                               "values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'IKI', 'İkinci', 'YOK')")},
         {true, QStringLiteral("update FIRMA_TANIM set UNVANI = 'İkinci Firma' where FIRMA_KODU = 'IKI'")},
         {true, QStringLiteral("delete from FIRMA_TANIM where FIRMA_KODU = 'IKI'")},
         {true, QStringLiteral("insert into KULLANICI (ID, KULLANICI_ADI, SIFRE) values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'iki', 'x')")},
-        {true, QStringLiteral("update KULLANICI set SIFRE = 'y', EKLE = FALSE where KULLANICI_ADI = 'iki'")},
+        {true, QStringLiteral("update KULLANICI set SIFRE = 'y' where KULLANICI_ADI = 'iki'")},
+        {true, actForAdministrator.arg(QStringLiteral("update KULLANICI set EKLE = FALSE where KULLANICI_ADI = 'iki'"))},
+        // The administrators' lock, which the user window writes before a right is taken.
+        {true, QStringLiteral("update or insert into YONETICI_KILIDI (ID, DEGISIM) values (1, 1) matching (ID)")},
+        {true, QStringLiteral("select count(*) from YONETICI_KILIDI")},
+        {true, QStringLiteral("select count(*) from KATALOG_SURUMU")},
+        {true, QStringLiteral("select count(*) from RDB$DATABASE")},
         {true, QStringLiteral("delete from KULLANICI where KULLANICI_ADI = 'iki'")},
         {true, QStringLiteral("select count(*) from YEDEK_KAYDI")},
         {false, QStringLiteral("insert into TBL_HARCAMA_BIRIMI (ID, HARCAMA_BIRIMI) values (gen_id(GEN_TBL_HARCAMA_BIRIMI_ID, 1), 'Mutfak')")},
@@ -202,6 +216,11 @@ TEST_F(ProgramUserServer, NothingBeyondTheDailyWorkIsAllowed)
         {true, QStringLiteral("create table BASKA (ID integer)")},
         {true, QStringLiteral("grant select on KULLANICI to PUBLIC")},
         {true, QStringLiteral("delete from YEDEK_KAYDI")},
+        {true, QStringLiteral("update KATALOG_SURUMU set SURUM = 1")},
+        // An administrator made through plain SQL: the catalogue's own rule refuses it.
+        {true, QStringLiteral("insert into KULLANICI (ID, KULLANICI_ADI, SIFRE, YONETICI) "
+                              "values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'yeni', 'x', TRUE)")},
+        {true, QStringLiteral("alter trigger TR_KULLANICI_HAKLAR inactive")},
         {false, QStringLiteral("alter trigger TBL_HARCAMA_BIU inactive")},
         {false, QStringLiteral("drop procedure SP_AYLIK")},
         {false, QStringLiteral("alter table TBL_HARCAMA drop ACIKLAMA")},
@@ -358,6 +377,50 @@ TEST_F(ProgramUserServer, OlderLedgersAreBroughtUpToDateByTheAdministrator)
     // What the upgrade made is the program's too.
     EXPECT_NO_THROW(runAsProgram(DatabaseFiles::ledgerFile(m_folder, oldName), QStringLiteral("select count(*) from YEDEK_BILGISI")));
     upToDate.Database.disconnect();
+}
+
+// The catalogue of an older installation, put on the server and given to the program's
+// role as it was: the program's user cannot bring it up to date and is told who does;
+// harcama-setup --server-user does, and grants what the upgrade made.
+TEST_F(ProgramUserServer, AnOlderCatalogueIsBroughtUpToDateByTheAdministrator)
+{
+    OldCatalogue::makeOlderInstallation(m_db.folder(), m_db.ledgerName());
+    openFolderToServer(m_db.folder());
+    ProgramRole::admit(m_administrator, catalogue(), m_user);
+
+    TFrm_DataModule_Firma refused;
+    refused.applySettings(m_program);
+    expectFailure([&] { refused.connectCatalogue(m_folder); },
+                  QStringLiteral("Sunucudaki veri tabanlarını sunucu yöneticisi harcama-setup --server-user ile yükseltir."));
+    EXPECT_FALSE(refused.IBDatabase.isConnected());
+    EXPECT_EQ(scalar(m_administrator, catalogue(),
+                     QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'KATALOG_SURUMU'"))
+                  .toInt(),
+              0);
+
+    ServerUserCommand::Options again;
+    again.folder = m_folder;
+    again.administratorPassword = m_administrator.password;
+    again.iniPath = m_db.folder() + QStringLiteral("/Db_Ayar.ini");
+    again.user = m_user;
+    ServerUserCommand::run(again);
+    m_program = readDatabaseSettings(again.iniPath);
+
+    TFrm_DataModule_Firma upToDate;
+    upToDate.applySettings(m_program);
+    upToDate.connectCatalogue(m_folder);
+    EXPECT_EQ(CatalogueSchema::version(upToDate.IBDatabase), CatalogueSchema::CurrentVersion);
+    upToDate.IBDatabase.disconnect();
+    EXPECT_TRUE(PasswordHash::isHash(
+        scalar(m_administrator, catalogue(), QStringLiteral("select SIFRE from KULLANICI where KULLANICI_ADI = 'ali'")).toString()));
+    // What the upgrade made is the program's too, as the catalogue's rules need it.
+    for (const QString &sql : {QStringLiteral("select count(*) from KATALOG_SURUMU"),
+                               QStringLiteral("select count(*) from YONETICI_KILIDI"),
+                               QStringLiteral("update YONETICI_KILIDI set DEGISIM = DEGISIM + 1 where ID = 1")}) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_NO_THROW(runAsProgram(catalogue(), sql));
+    }
+    EXPECT_THROW(runAsProgram(catalogue(), QStringLiteral("update KATALOG_SURUMU set SURUM = 1")), DbError);
 }
 
 } // namespace

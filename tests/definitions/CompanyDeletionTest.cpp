@@ -6,6 +6,7 @@
 
 #include "RestoredLedger.h"
 #include "CompanyWindowFixture.h"
+#include "OldCatalogue.h"
 #include "LedgerBackup.h"
 #include "LedgerStore.h"
 
@@ -190,12 +191,14 @@ TEST_F(CompanyDeletion, OnlyAnAdministratorDeletesWhereTheCatalogueNamesOne)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        catalogueExecute(QStringLiteral("delete from KULLANICI where KULLANICI_ADI <> 'test'"));
-        catalogueExecute(QStringLiteral("update KULLANICI set YONETICI = %1")
-                             .arg(c.currentIsAdministrator ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
-        catalogueExecute(QStringLiteral("insert into KULLANICI (ID, KULLANICI_ADI, YONETICI) "
-                                        "values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'YÖNETİCİ', %1)")
-                             .arg(c.anotherIsAdministrator ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+        OldCatalogue::withoutTheAdministratorRule(
+            db.catalogueFile(),
+            {QStringLiteral("delete from KULLANICI where KULLANICI_ADI <> 'test'"),
+             QStringLiteral("update KULLANICI set YONETICI = %1")
+                 .arg(c.currentIsAdministrator ? QStringLiteral("TRUE") : QStringLiteral("FALSE")),
+             QStringLiteral("insert into KULLANICI (ID, KULLANICI_ADI, YONETICI) "
+                            "values (gen_id(GEN_FIRMA_TANIM_ID, 1), 'YÖNETİCİ', %1)")
+                 .arg(c.anotherIsAdministrator ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))});
         loginAs(TestDatabase::userName());
         if (!QFile::exists(ledgerPath(SecondLedger)))
             addCompany(Second, SecondLedger);

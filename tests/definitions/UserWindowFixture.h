@@ -52,6 +52,7 @@ protected:
         catalogue.Tbl_Kullanicilar.close();
         catalogue.Tbl_Kullanicilar.open();
         ASSERT_TRUE(catalogue.Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), user));
+        catalogue.actForCurrentUser();
     }
 
     // Opens the window through its global, as the main window's menu does, and runs the

@@ -8,7 +8,9 @@
 #include "DemoLedger.h"
 #include "LedgerBackup.h"
 #include "LedgerStore.h"
+#include "OldCatalogue.h"
 #include "PasswordHash.h"
+#include "TFrm_DataModule_Firma.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -632,4 +634,73 @@ TEST(SetupTool, TheNextRunRemovesWhatAKilledRunLeft)
     EXPECT_TRUE(QFileInfo::exists(notes));
     EXPECT_EQ(backupFiles(db.folder(), QStringLiteral("DEMO")).size(), 2);
     EXPECT_EQ(scalar(db.ledgerFile(), "select count(*) from TBL_HARCAMA").toInt(), 20000);
+}
+
+// --admin: a catalogue without an administrator (an older installation's, brought up to
+// date by the same run) gets the named user as its first one, the right written as its
+// column keeps it; a catalogue that has one is left alone.
+TEST(SetupTool, AdminMakesTheFirstAdministratorOfACatalogueWithoutOne)
+{
+    TestDatabase db;
+    OldCatalogue::makeOlderInstallation(db.folder(), db.ledgerName());
+    const auto administrators = [&] {
+        return scalar(db.catalogueFile(), "select list(trim(KULLANICI_ADI), ',') from KULLANICI"
+                                          " where upper(trim(YONETICI)) in ('TRUE', '1', 'T')")
+            .toString();
+    };
+
+    const ToolRun unknown = setupTool({"--admin", "ALİ", "--folder", db.folder()});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains("Firma kataloğunda \"ALİ\" adında bir kullanıcı yok")) << unknown.err.toStdString();
+    // The catalogue was brought up to date before the name was looked up.
+    EXPECT_TRUE(PasswordHash::isHash(scalar(db.catalogueFile(), "select SIFRE from KULLANICI where KULLANICI_ADI = 'ali'").toString()));
+    EXPECT_EQ(administrators(), "");
+
+    const ToolRun appointed = setupTool({"--admin", OldCatalogue::Ali, "--folder", db.folder()});
+    ASSERT_EQ(appointed.exitCode, 0) << appointed.err.toStdString();
+    EXPECT_EQ(appointed.out, "ali artık firma kataloğunun yöneticisi.\n");
+    EXPECT_EQ(administrators(), "ali");
+    EXPECT_EQ(scalar(db.catalogueFile(), "select YONETICI from KULLANICI where KULLANICI_ADI = 'ali'").toString(), "true");
+
+    const ToolRun again = setupTool({"--admin", OldCatalogue::Ali, "--folder", db.folder()});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, "ali zaten firma kataloğunun yöneticisi.\n");
+
+    const ToolRun another = setupTool({"--admin", OldCatalogue::Ayse, "--folder", db.folder()});
+    EXPECT_EQ(another.exitCode, 1);
+    EXPECT_TRUE(another.err.contains("Firma kataloğunun zaten bir yöneticisi var (ali); yönetici atanmadı."))
+        << another.err.toStdString();
+    EXPECT_EQ(administrators(), "ali");
+
+    for (const QStringList &args : {QStringList{"--admin", "ali"}, QStringList{"--admin", "", "--folder", db.folder()},
+                                    QStringList{"--admin", "ali", "--folder", db.folder(), "--user", "u"},
+                                    QStringList{"--admin", "ali", "--folder", db.folder(), "--backup"}}) {
+        const ToolRun wrong = setupTool(args);
+        EXPECT_EQ(wrong.exitCode, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(wrong.err.startsWith("Hata: ")) << wrong.err.toStdString();
+    }
+}
+
+// The settings may name a database user of few grants rather than SYSDBA: the run says
+// which user takes the role, and the catalogue lets a user make themselves its first
+// administrator, as in the user window.
+TEST(SetupTool, AdminWorksThroughADatabaseUserWithoutTheMasterKey)
+{
+    TestDatabase db;
+    OldCatalogue::makeOlderInstallation(db.folder(), db.ledgerName());
+    {
+        TFrm_DataModule_Firma upgrade;
+        upgrade.connectCatalogue(db.folder());
+        upgrade.IBDatabase.disconnect();
+    }
+    for (const char *grant : {"grant select, update on KULLANICI to user KASA", "grant select on KATALOG_SURUMU to user KASA",
+                              "grant select, insert, update on YONETICI_KILIDI to user KASA"})
+        execute(db.catalogueFile(), QString::fromLatin1(grant));
+    QTemporaryDir settings;
+    const QString ini = settings.filePath(QStringLiteral("Db_Ayar.ini"));
+    writeFile(ini, QStringLiteral("[DB_YOL]\nVeri Tabani Yol=%1\n[BAGLANTI]\nKullanici=KASA\n").arg(db.folder()).toUtf8());
+
+    const ToolRun appointed = setupTool({"--admin", OldCatalogue::Ayse, "--ini", ini});
+    ASSERT_EQ(appointed.exitCode, 0) << appointed.err.toStdString();
+    EXPECT_EQ(scalar(db.catalogueFile(), "select YONETICI from KULLANICI where KULLANICI_ADI = 'AYŞE'").toString(), "true");
 }

@@ -1,6 +1,7 @@
 #include "ServerUserCommand.h"
 
 #include "BackupRegister.h"
+#include "CatalogueSchema.h"
 #include "Connection.h"
 #include "DataError.h"
 #include "DatabaseFiles.h"
@@ -78,6 +79,9 @@ Result run(const Options &options)
     catalogue.useSettings(administrator);
     catalogue.setDatabaseName(DatabaseFiles::catalogueFile(options.folder));
     catalogue.connect();
+    // A catalogue of an older version (an older installation's) is brought up to date
+    // first, so that the grants cover what the upgrade makes: the program's user could not.
+    CatalogueSchema::bringUpToDate(catalogue);
     // The register of the server's backups is made now, by the administrator, so that the
     // program's user never has to make it.
     BackupRegister::ensureTable(catalogue);

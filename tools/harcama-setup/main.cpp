@@ -3,7 +3,9 @@
 //                 [--demo-rows SAYI] [--ini DOSYA]
 //   harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]
 //   harcama-setup --server-user --ini DOSYA [--folder SUNUCU:KLASÖR] [--server-user-name AD] [--server-password-stdin]
+//   harcama-setup --admin AD (--folder KLASÖR | --ini DOSYA)
 
+#include "AdminCommand.h"
 #include "AppError.h"
 #include "BackupCommands.h"
 #include "DatabaseSetup.h"
@@ -24,6 +26,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -39,7 +42,8 @@ const QString Usage = QStringLiteral(
     "Kullanım: harcama-setup --folder KLASÖR --user AD [--password ŞİFRE] [--company KOD] [--demo-rows SAYI] [--ini DOSYA]\n"
     "          harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]\n"
     "                        [--server-password-stdin]\n"
-    "          harcama-setup --server-user --ini DOSYA [--folder SUNUCU:KLASÖR] [--server-user-name AD] [--server-password-stdin]");
+    "          harcama-setup --server-user --ini DOSYA [--folder SUNUCU:KLASÖR] [--server-user-name AD] [--server-password-stdin]\n"
+    "          harcama-setup --admin AD (--folder KLASÖR | --ini DOSYA)");
 
 QString helpText()
 {
@@ -113,6 +117,14 @@ Firebird sunucusu:
   o anda sorar (--backup ve --restore da). Günlük otomatik yedeği program almaz;
   sunucuda harcama-setup --backup ile (örneğin her gece) alın.
 
+Yönetici:
+  --admin AD         Yöneticisi olmayan bir firma kataloğunda (eski bir kurulumdan
+                     gelen) AD kullanıcısını yönetici yapar; programın "Kullanıcı
+                     Tanımları" penceresini ilk açan kullanıcıya sorduğunun aynısı.
+                     Yöneticisi olan bir katalog değiştirilmez. Eski sürümden bir
+                     katalog önce bu programın sürümüne yükseltilir. Klasör --folder
+                     ile ya da --ini ile verilir.
+
   -h, --help         Bu yardımı gösterir.
   -v, --version      Sürümü gösterir.
 
@@ -120,7 +132,7 @@ Firebird sunucusu:
   harcama-setup --folder ~/NurvVeri --user muhasebe --demo-rows 1000 \
                 --ini ~/.config/NurvHarcama/Ayarlar/Db_Ayar.ini
 
-Çıkış kodu: 0 kurulum (ya da yedekleme, geri yükleme) tamam, 1 yapılamadı ya da
+Çıkış kodu: 0 kurulum (ya da yedekleme, geri yükleme, yönetici) tamam, 1 yapılamadı ya da
 durduruldu, 2 komut satırında hata.
 )")
         .arg(SetupLimits::UserNameLength)
@@ -289,6 +301,38 @@ int runServerUserCommand(const QString &folder, const QString &iniPath, const QS
     }
 }
 
+// --admin: the settings as for --backup and --restore.
+int runAdminCommand(const QString &folder, const QString &iniPath, const QString &userName, QTextStream &out,
+                    QTextStream &err)
+{
+    try {
+        DatabaseSettings settings;
+        if (!iniPath.isEmpty())
+            settings = readRequiredDatabaseSettings(iniPath);
+        if (!folder.isEmpty())
+            settings.folder = folder;
+        if (settings.user.isEmpty())
+            settings.user = QStringLiteral("SYSDBA");
+        out << AdminCommand::appoint(settings, userName) << "\n";
+        return 0;
+    } catch (const AppError &e) {
+        printError(err, e);
+        return 1;
+    }
+}
+
+// Which options --admin takes: only the folder, from --folder or --ini.
+int checkAdminCommand(const QCommandLineParser &parser, const QCommandLineOption &admin,
+                      const QList<QCommandLineOption> &others, const std::function<int(const QString &)> &usageError)
+{
+    for (const QCommandLineOption &option : others)
+        if (parser.isSet(option))
+            return usageError(QStringLiteral("--%1 seçeneği --admin ile kullanılmaz.").arg(option.names().first()));
+    if (parser.value(admin).trimmed().isEmpty())
+        return usageError(QStringLiteral("Yönetici yapılacak kullanıcının adı boş (--admin)."));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -318,7 +362,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption serverUser(QStringLiteral("server-user"), QString());
     const QCommandLineOption serverPasswordStdin(QStringLiteral("server-password-stdin"), QString());
     const QCommandLineOption serverUserName(QStringLiteral("server-user-name"), QString(), QStringLiteral("AD"));
-    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore, serverUserName};
+    const QCommandLineOption admin(QStringLiteral("admin"), QString(), QStringLiteral("AD"));
+    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore, serverUserName, admin};
     parser.addOptions({help, version, backup, otherCompany, serverUser, serverPasswordStdin});
     parser.addOptions(withValue);
 
@@ -349,13 +394,22 @@ int main(int argc, char *argv[])
     if (parser.isSet(ini) && parser.value(ini).trimmed().isEmpty())
         return usageError(QStringLiteral("Ayar dosyasının yolu boş (--ini)."));
     if (parser.isSet(serverUser)) {
-        for (const QCommandLineOption &option : {user, password, company, demoRows, restore, backup, otherCompany})
+        for (const QCommandLineOption &option : {user, password, company, demoRows, restore, backup, otherCompany, admin})
             if (parser.isSet(option))
                 return usageError(QStringLiteral("--%1 seçeneği --server-user ile kullanılmaz.").arg(option.names().first()));
         if (!parser.isSet(ini))
             return usageError(QStringLiteral("Programın sunucu kullanıcısının yazılacağı ayar dosyası verilmedi (--ini)."));
         return runServerUserCommand(parser.value(folder), parser.value(ini), parser.value(serverUserName),
                                     parser.isSet(serverPasswordStdin), out, err);
+    }
+    if (parser.isSet(admin)) {
+        if (const int refused = checkAdminCommand(parser, admin, {user, password, company, demoRows, backup, restore, otherCompany,
+                                                            serverUser, serverUserName, serverPasswordStdin},
+                                                  usageError))
+            return refused;
+        if (!parser.isSet(folder) && !parser.isSet(ini))
+            return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder ya da --ini)."));
+        return runAdminCommand(parser.value(folder), parser.value(ini), parser.value(admin), out, err);
     }
     if (parser.isSet(backup) || parser.isSet(restore)) {
         if (parser.isSet(backup) && parser.isSet(restore))

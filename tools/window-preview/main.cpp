@@ -135,6 +135,7 @@ int main(int argc, char *argv[])
         if (window == QLatin1String("kullanici") && !key.isEmpty()
             && !catalogue.Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), key))
             throw DataError(QStringLiteral("Klasörde bu kullanıcı yok."), key);
+        catalogue.actForCurrentUser();
         ledger.connectLedger(folder, catalogue.Tbl_Firmalar.field(QStringLiteral("DATA_YOL")).asString());
         windows.value(window)();
         // Whatever the window left unsaved is not kept.

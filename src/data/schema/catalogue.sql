@@ -12,9 +12,10 @@
   unique index (user names) lets any number of blank rows through, as nulls
   never clash in it.
 
-  The table YEDEK_KAYDI (the backups of a database folder on a Firebird
-  server) is not made here: the program makes it in any catalogue the first
-  time it backs up on a server, older catalogues included.
+  Catalogues made before the catalogue kept its version, older installations'
+  among them, are brought up to this schema when they are opened
+  (CatalogueSchema, catalogue_upgrade_<version>.sql); the schema tests check
+  that an upgraded catalogue and a new one hold the same.
 */
 
 /*
@@ -86,3 +87,168 @@ CREATE TABLE KULLANICI (
   of its own before it saves; the index keeps it out whatever writes the table.
 */
 CREATE UNIQUE INDEX UQ_KULLANICI_ADI ON KULLANICI COMPUTED BY (LOWER(REPLACE(KULLANICI_ADI, 'I', 'ı')));
+
+/* ---------------------------------------------------------------- */
+/* Administrators                                                    */
+/* ---------------------------------------------------------------- */
+
+/*
+  Two rules of the database itself, whatever program or tool writes
+  KULLANICI; the user window says the same before it saves.
+
+  A right is granted when its text is "True", "1" or "T" in any letter case
+  (BOOLEAN columns read as TRUE/FALSE, older catalogues' text columns hold
+  any of these); the program reads it the same way (UserRights).
+
+  Only an administrator changes a right (TR_KULLANICI_HAKLAR): grants or
+  takes one, gives a new user the administrator's right, or deletes an
+  administrator. Every workstation may reach the catalogue as one database
+  user, so the database learns which of the program's users is at work from
+  the connection: right after the login the program says so in the context
+  variable NURV_KULLANICI_ID of USER_SESSION (the user's ID). A connection
+  that says nothing is a tool's (harcama-setup, the upgrade, an SQL tool):
+  it changes rights only when it holds the server's master key (SYSDBA or
+  the role RDB$ADMIN), which holds the whole catalogue anyway. A catalogue
+  without any administrator (one kept before rights were administered) lets
+  a user make only themselves the administrator, and change nothing else
+  of anyone's rights, until there is one.
+
+  Once the catalogue has an administrator it always keeps one
+  (TR_KULLANICI_YONETICI): no statement may take the right from, or delete,
+  the last one, also for two workstations that each take the right from the
+  other at the same moment. Each sees the other still an administrator, so
+  a count alone would let both through. Every removal of an administrator
+  therefore first writes the one row of YONETICI_KILIDI: the second of two
+  such transactions finds the row held by the first and fails (at once
+  under nowait, after the first's commit under wait), and one that starts
+  after the first's commit counts what that commit left.
+*/
+CREATE TABLE YONETICI_KILIDI (
+  ID              SMALLINT NOT NULL,
+  DEGISIM         BIGINT DEFAULT 0 NOT NULL,
+  CONSTRAINT PK_YONETICI_KILIDI PRIMARY KEY (ID),
+  CONSTRAINT CK_YONETICI_KILIDI_TEK_SATIR CHECK (ID = 1)
+);
+
+INSERT INTO YONETICI_KILIDI (ID, DEGISIM) VALUES (1, 0);
+
+CREATE EXCEPTION E_YONETICI_KALMALI 'En az bir yönetici kalmalıdır.';
+
+CREATE EXCEPTION E_YONETICI_DEGIL 'Kullanıcı haklarını yalnızca bir yönetici değiştirebilir.';
+
+SET TERM ^ ;
+
+CREATE TRIGGER TR_KULLANICI_HAKLAR FOR KULLANICI
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0
+AS
+  DECLARE FUNCTION HAK(DEGER VARCHAR(255)) RETURNS BOOLEAN AS
+  BEGIN
+    RETURN COALESCE(UPPER(TRIM(DEGER)) IN ('TRUE', '1', 'T'), FALSE);
+  END
+  DECLARE KIM VARCHAR(255);
+  DECLARE YALNIZ_YONETICILIK BOOLEAN = FALSE;
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NOT HAK(NEW.YONETICI)) THEN
+      EXIT;
+  END
+  ELSE IF (DELETING) THEN
+  BEGIN
+    IF (NOT HAK(OLD.YONETICI)) THEN
+      EXIT;
+  END
+  ELSE
+  BEGIN
+    IF (HAK(OLD.EKLE) = HAK(NEW.EKLE) AND HAK(OLD.SIL) = HAK(NEW.SIL)
+        AND HAK(OLD.DEGISTIR) = HAK(NEW.DEGISTIR) AND HAK(OLD.INCELE) = HAK(NEW.INCELE)) THEN
+    BEGIN
+      IF (HAK(OLD.YONETICI) = HAK(NEW.YONETICI)) THEN
+        EXIT;
+      YALNIZ_YONETICILIK = HAK(NEW.YONETICI);
+    END
+  END
+
+  KIM = TRIM(RDB$GET_CONTEXT('USER_SESSION', 'NURV_KULLANICI_ID'));
+  IF (KIM IS NULL) THEN
+  BEGIN
+    IF (CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE = 'RDB$ADMIN') THEN
+      EXIT;
+    EXCEPTION E_YONETICI_DEGIL;
+  END
+  /* Before the row is written: an administrator taking the right from
+     themselves is still one here. */
+  IF (EXISTS (SELECT 1 FROM KULLANICI WHERE CAST(ID AS VARCHAR(20)) = :KIM AND HAK(YONETICI))) THEN
+    EXIT;
+  /* The first administrator. */
+  IF (YALNIZ_YONETICILIK AND CAST(NEW.ID AS VARCHAR(20)) = KIM
+      AND NOT EXISTS (SELECT 1 FROM KULLANICI WHERE HAK(YONETICI))) THEN
+    EXIT;
+  EXCEPTION E_YONETICI_DEGIL;
+END^
+
+CREATE TRIGGER TR_KULLANICI_YONETICI FOR KULLANICI
+ACTIVE AFTER UPDATE OR DELETE POSITION 0
+AS
+  DECLARE FUNCTION HAK(DEGER VARCHAR(255)) RETURNS BOOLEAN AS
+  BEGIN
+    RETURN COALESCE(UPPER(TRIM(DEGER)) IN ('TRUE', '1', 'T'), FALSE);
+  END
+BEGIN
+  IF (HAK(OLD.YONETICI) AND (DELETING OR NOT HAK(NEW.YONETICI))) THEN
+  BEGIN
+    UPDATE YONETICI_KILIDI SET DEGISIM = DEGISIM + 1 WHERE ID = 1;
+    IF (ROW_COUNT = 0) THEN
+      INSERT INTO YONETICI_KILIDI (ID, DEGISIM) VALUES (1, 1);
+    IF (NOT EXISTS (SELECT 1 FROM KULLANICI WHERE HAK(YONETICI))) THEN
+      EXCEPTION E_YONETICI_KALMALI;
+  END
+END^
+
+SET TERM ; ^
+
+/*
+  The rules hold whatever the connecting database user is granted: the
+  triggers are granted what they use themselves.
+*/
+GRANT SELECT ON KULLANICI TO TRIGGER TR_KULLANICI_HAKLAR;
+GRANT USAGE ON EXCEPTION E_YONETICI_DEGIL TO TRIGGER TR_KULLANICI_HAKLAR;
+GRANT SELECT ON KULLANICI TO TRIGGER TR_KULLANICI_YONETICI;
+GRANT SELECT, INSERT, UPDATE ON YONETICI_KILIDI TO TRIGGER TR_KULLANICI_YONETICI;
+GRANT USAGE ON EXCEPTION E_YONETICI_KALMALI TO TRIGGER TR_KULLANICI_YONETICI;
+
+/* ---------------------------------------------------------------- */
+/* Backups on a server                                               */
+/* ---------------------------------------------------------------- */
+
+/*
+  The backups of a database folder on a Firebird server, which the program
+  cannot list there (BackupRegister). The text is the one BackupRegister
+  makes in a catalogue that lacks the table.
+*/
+CREATE TABLE YEDEK_KAYDI (
+  FIRMA_KODU      VARCHAR(30) NOT NULL,
+  SIRA            INTEGER NOT NULL,
+  TARIH           TIMESTAMP NOT NULL,
+  TAMAM           SMALLINT DEFAULT 0 NOT NULL,
+  CONSTRAINT PK_YEDEK_KAYDI PRIMARY KEY (FIRMA_KODU, SIRA)
+);
+
+/* ---------------------------------------------------------------- */
+/* Schema version                                                    */
+/* ---------------------------------------------------------------- */
+
+/*
+  The version of this schema, in the table's one row. Catalogues without
+  the table are version 1. Raise the number here together with
+  CatalogueSchema::CurrentVersion and add the upgrade script of the new
+  version.
+*/
+CREATE TABLE KATALOG_SURUMU (
+  ID              SMALLINT NOT NULL,
+  SURUM           INTEGER NOT NULL,
+  CONSTRAINT PK_KATALOG_SURUMU PRIMARY KEY (ID),
+  CONSTRAINT CK_KATALOG_SURUMU_TEK_SATIR CHECK (ID = 1)
+);
+
+INSERT INTO KATALOG_SURUMU (ID, SURUM) VALUES (1, 2);
