@@ -674,7 +674,9 @@ TEST(SetupTool, AdminMakesTheFirstAdministratorOfACatalogueWithoutOne)
 
     for (const QStringList &args : {QStringList{"--admin", "ali"}, QStringList{"--admin", "", "--folder", db.folder()},
                                     QStringList{"--admin", "ali", "--folder", db.folder(), "--user", "u"},
-                                    QStringList{"--admin", "ali", "--folder", db.folder(), "--backup"}}) {
+                                    QStringList{"--admin", "ali", "--folder", db.folder(), "--backup"},
+                                    QStringList{"--admin", "ali", "--ini", db.folder() + "/Db_Ayar.ini", "--server-user"},
+                                    QStringList{"--admin", "ali", "--folder", db.folder(), "--server-password-stdin"}}) {
         const ToolRun wrong = setupTool(args);
         EXPECT_EQ(wrong.exitCode, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(wrong.err.startsWith("Hata: ")) << wrong.err.toStdString();
