@@ -4,7 +4,7 @@
 #include "BenchLedger.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
-#include "LedgerBackup.h"
+#include "LedgerStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,8 +47,8 @@ BackupFigures benchBackup(int rows, const QString &folder, int runs)
         // the file (the embedded engine of one process at a time).
         QElapsedTimer timer;
         timer.start();
-        const QString file = LedgerBackup::backUp(settings.folder, settings, QStringLiteral("BENCH"), ledgerName,
-                                                  QDateTime::currentDateTime().addSecs(run));
+        const QString file = LedgerStore::forFolder(settings)->backUp(QStringLiteral("BENCH"), ledgerName,
+                                                                      QDateTime::currentDateTime().addSecs(run));
         figures.programMs = std::min(figures.programMs, timer.nsecsElapsed() / 1e6);
         figures.programMb = megabytes(file);
         QFile::remove(file);

@@ -1,12 +1,11 @@
 #include "BackupActions.h"
 
 #include "BackgroundWork.h"
-#include "CompanyLedgers.h"
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "Dialogs.h"
-#include "LedgerBackup.h"
 #include "LedgerBackupRecord.h"
+#include "LedgerStore.h"
 #include "RestoredLedger.h"
 #include "RightsCheck.h"
 #include "Session.h"
@@ -14,8 +13,6 @@
 #include "TFrm_DataModule_Firma.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,6 +26,14 @@ void requireCompany()
         throw DataError(QStringLiteral("Yedekleme için önce bir firmaya giriş yapılmalı."));
 }
 
+// The store of the folder the login read: Db_Ayar.ini's settings for it.
+DatabaseSettings storeSettings()
+{
+    DatabaseSettings settings = Session::databaseSettings();
+    settings.folder = Session::databaseFolder();
+    return settings;
+}
+
 // The day's automatic backup may still be running; what follows must not overlap it.
 void waitForBackgroundBackups(QWidget *window)
 {
@@ -36,17 +41,11 @@ void waitForBackgroundBackups(QWidget *window)
         work->wait();
 }
 
-QString shown(const QString &file)
+// Where the store's files cannot be browsed from here (a server's), its backups are offered
+// as it lists them, newest first. Empty when the user chose none.
+QString chooseListedBackup(QWidget *window, const LedgerStore &store, const QString &companyCode)
 {
-    return DatabaseFiles::isServerPath(file) ? file : QDir::toNativeSeparators(file);
-}
-
-// A server's files cannot be browsed from here: its backups are offered as the catalogue
-// records them, newest first. Empty when the user chose none.
-QString chooseServerBackup(QWidget *window, const QString &folder, const DatabaseSettings &settings,
-                           const QString &companyCode)
-{
-    QList<LedgerBackup::Backup> backups = LedgerBackup::serverBackups(folder, settings, companyCode);
+    QList<LedgerBackup::Backup> backups = store.backups(companyCode);
     if (backups.isEmpty()) {
         Dialogs::inform(window,
                         QStringLiteral("Bu firmanın sunucuda alınmış bir yedeği yok. Yedek almak için \"Ayarlar\" menüsündeki "
@@ -71,28 +70,25 @@ void backUpNow(QWidget *window)
 {
     requireCompany();
     waitForBackgroundBackups(window);
-    const QString folder = Session::databaseFolder();
-    const DatabaseSettings settings = Session::databaseSettings();
+    const std::unique_ptr<LedgerStore> store = LedgerStore::forFolder(storeSettings());
     const Session::Company company = Session::company();
     const QDateTime now = QDateTime::currentDateTime();
-    const qint64 ledgerSize = DatabaseFiles::isServerPath(folder)
-                                  ? 0
-                                  : QFileInfo(DatabaseFiles::ledgerFile(folder, company.ledgerName)).size();
+    const qint64 ledgerSize = store->ledgerSize(company.ledgerName);
     QString file;
     runWithProgress(
         window, QStringLiteral("Firmanın veri tabanı yedekleniyor..."),
         [&] {
-            file = LedgerBackup::backUp(folder, settings, company.code, company.ledgerName, now);
-            LedgerBackup::prune(folder, company.code, settings.backupsKept);
+            file = store->backUp(company.code, company.ledgerName, now);
+            store->prune(company.code, store->settings().backupsKept);
         },
         ledgerSize > 0 ? std::function([&] {
             // A backup is smaller than its database: the bar stops short of the end
             // until the work has ended.
-            return std::pair<qint64, qint64>(std::min(LedgerBackup::bytesBeingWritten(folder, company.code), ledgerSize * 9 / 10),
+            return std::pair<qint64, qint64>(std::min(store->bytesBeingWritten(company.code), ledgerSize * 9 / 10),
                                              ledgerSize);
         })
                        : std::function<std::pair<qint64, qint64>()>());
-    Dialogs::inform(window, QStringLiteral("Firmanın veri tabanı yedeklendi:\n%1").arg(shown(file)), QStringLiteral("Bilgi"),
+    Dialogs::inform(window, QStringLiteral("Firmanın veri tabanı yedeklendi:\n%1").arg(store->shown(file)), QStringLiteral("Bilgi"),
                     Dialogs::Icon::Information);
 }
 
@@ -102,26 +98,25 @@ void restoreFromBackup(QWidget *window)
         return;
     requireCompany();
     waitForBackgroundBackups(window);
-    const QString folder = Session::databaseFolder();
-    const DatabaseSettings settings = Session::databaseSettings();
+    const std::unique_ptr<LedgerStore> store = LedgerStore::forFolder(storeSettings());
     const Session::Company company = Session::company();
 
     QString backup;
-    if (DatabaseFiles::isServerPath(folder)) {
-        backup = chooseServerBackup(window, folder, settings, company.code);
-    } else {
+    if (store->canBrowseBackups()) {
         Dialogs::OpenRequest request;
         request.caption = QStringLiteral("Geri Yüklenecek Yedeği Seçin");
-        request.folder = LedgerBackup::folder(folder);
+        request.folder = store->backupFolder();
         request.filter = QStringLiteral("Firebird Yedeği (*.fbk);;Tüm Dosyalar (*)");
         backup = Dialogs::current().openFileName(window, request);
+    } else {
+        backup = chooseListedBackup(window, *store, company.code);
     }
     if (backup.isEmpty())
         return;
 
     std::unique_ptr<RestoredLedger> restored;
     runWithProgress(window, QStringLiteral("Yedek geri yükleniyor..."), [&] {
-        restored = RestoredLedger::restore(folder, settings, backup, QDateTime::currentDateTime());
+        restored = store->restore(backup, QDateTime::currentDateTime());
     });
     // What the backup holds beside what the company has now, and a warning in front when
     // the backup says it is another company's.
@@ -152,12 +147,12 @@ void restoreFromBackup(QWidget *window)
     Frm_DataModule->Database.disconnect();
     QString kept;
     try {
-        kept = CompanyLedgers::switchLedger(Frm_DataModule_Firma->IBDatabase, company.id, folder, settings,
-                                            company.ledgerName, restoredName, QDateTime::currentDateTime());
+        kept = store->switchLedger(Frm_DataModule_Firma->IBDatabase, company.id, company.ledgerName, restoredName,
+                                   QDateTime::currentDateTime());
     } catch (const AppError &) {
-        Frm_DataModule->connectLedger(folder, company.ledgerName);
+        Frm_DataModule->connectLedger(store->folder(), company.ledgerName);
         try {
-            CompanyLedgers::remove(folder, settings, restoredName);
+            store->remove(restoredName);
         } catch (const AppError &) {
             // The switch's own error is the one to tell.
         }
@@ -166,12 +161,12 @@ void restoreFromBackup(QWidget *window)
     Session::Company switched = company;
     switched.ledgerName = restoredName;
     Session::setCompany(switched);
-    Frm_DataModule->connectLedger(folder, restoredName);
+    Frm_DataModule->connectLedger(store->folder(), restoredName);
     Dialogs::inform(window,
                     QStringLiteral("%1 firması yedekten geri yüklenen veri tabanına geçirildi:\n%2\n"
                                    "Eski veri tabanı dosyası saklandı: %3")
-                        .arg(company.code, shown(DatabaseFiles::ledgerFile(folder, restoredName)),
-                             shown(DatabaseFiles::ledgerFile(folder, kept.isEmpty() ? company.ledgerName : kept))),
+                        .arg(company.code, store->shown(store->ledgerFile(restoredName)),
+                             store->shown(store->ledgerFile(kept.isEmpty() ? company.ledgerName : kept))),
                     QStringLiteral("Bilgi"), Dialogs::Icon::Information);
 }
 

@@ -1,9 +1,8 @@
 #include "DailyBackup.h"
 
 #include "BackgroundWork.h"
-#include "DatabaseFiles.h"
 #include "Dialogs.h"
-#include "LedgerBackup.h"
+#include "LedgerStore.h"
 
 #include <QWidget>
 
@@ -14,11 +13,12 @@ BackgroundWork *startIfDue(QWidget *window, const QString &databaseFolder, const
 {
     // A local folder tells at once whether the day has its backup; a server's catalogue is
     // asked in the background, so a slow network never holds the main window back.
-    if (company.ledgerName.isEmpty()
-        || (!DatabaseFiles::isServerPath(databaseFolder) && LedgerBackup::madeOn(databaseFolder, company.code, now.date())))
+    DatabaseSettings inFolder = settings;
+    inFolder.folder = databaseFolder;
+    std::shared_ptr<const LedgerStore> store = LedgerStore::forFolder(inFolder);
+    if (company.ledgerName.isEmpty() || store->knownToHaveBackupOn(company.code, now.date()))
         return nullptr;
-    auto *work = new BackgroundWork(
-        [=] { LedgerBackup::backUpForTheDay(databaseFolder, settings, company.code, company.ledgerName, now); }, window);
+    auto *work = new BackgroundWork([=] { store->backUpForTheDay(company.code, company.ledgerName, now); }, window);
     QObject::connect(work, &BackgroundWork::finished, window, [window, work] {
         if (!work->error())
             return;

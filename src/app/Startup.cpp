@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AdministratorPasswordBox.h"
 #include "AppError.h"
 #include "DatabaseSettings.h"
 #include "Dialogs.h"
@@ -61,6 +62,7 @@ int Startup::run(int argc, char *argv[])
 {
     GuardedApplication app(argc, argv);
     Dialogs::setProgramTitle(ProgramInfo::Title);
+    installAdministratorPasswordBox();
     app.setWindowIcon(Pictures::programIcon());
     Skin::apply(app);
     removeLeftovers();

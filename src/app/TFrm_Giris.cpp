@@ -261,6 +261,9 @@ QString TFrm_Giris::rememberedCatalogue(const QString &databaseFolder)
 void TFrm_Giris::openCatalogue()
 {
     const QString settingsPath = databaseSettingsPath();
+    // The program's server user's password, as harcama-setup wrote it into the copy of the
+    // file, goes into this computer's keychain where there is one.
+    moveServerPasswordToKeychain(settingsPath);
     const DatabaseSettings settings = readRequiredDatabaseSettings(settingsPath);
     Session::setDatabaseFolder(settings.folder);
     Session::setDatabaseSettings(settings);

@@ -32,6 +32,7 @@ Connection::~Connection()
 void Connection::useSettings(const DatabaseSettings &settings)
 {
     m_user = settings.user;
+    m_role = settings.role;
     if (settings.hasPassword)
         setPassword(settings.password);
     else
@@ -53,6 +54,9 @@ QByteArray Connection::buildDpb(bool create, int pageSize) const
         dpb->insertString(&st, isc_dpb_user_name, m_user.toUtf8().constData());
         if (m_hasPassword)
             dpb->insertString(&st, isc_dpb_password, m_password.toUtf8().constData());
+        // Firebird 3 applies a role's grants only to a connection that asks for the role.
+        if (!m_role.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name, m_role.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         // Folder names may hold Turkish letters: the file name is passed as UTF-8 whatever
         // the process's locale is.

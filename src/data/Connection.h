@@ -42,7 +42,10 @@ public:
     const QString &userName() const { return m_user; }
     void setPassword(const QString &password) { m_password = password; m_hasPassword = true; }
     void clearPassword() { m_password.clear(); m_hasPassword = false; }
-    // The user name and password that Db_Ayar.ini gives.
+    // The role to connect with (none when empty).
+    void setRole(const QString &role) { m_role = role; }
+    const QString &role() const { return m_role; }
+    // The user name, password and role that Db_Ayar.ini gives.
     void useSettings(const DatabaseSettings &settings);
 
     void connect();
@@ -84,6 +87,7 @@ private:
     QString m_databaseName;
     QString m_user = QStringLiteral("SYSDBA");
     QString m_password;
+    QString m_role;
     bool m_hasPassword = false;
     Firebird::IAttachment *m_attachment = nullptr;
     quint64 m_epoch = 0;

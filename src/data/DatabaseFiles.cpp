@@ -3,10 +3,8 @@
 #include "DataError.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 
 namespace DatabaseFiles {
 namespace {
@@ -95,13 +93,6 @@ QString ledgerFile(const QString &folder, const QString &baseName)
     return join(folder, found.isEmpty() ? baseName + LedgerExtension : found);
 }
 
-QString newLedgerName(const QString &folder, const QDateTime &now)
-{
-    if (isServerPath(folder))
-        return newLedgerName(now, [](const QString &) { return false; });
-    return newLedgerName(now, [&](const QString &name) { return localFileExists(folder, name + LedgerExtension); });
-}
-
 QString newLedgerName(const QDateTime &now, const std::function<bool(const QString &)> &taken)
 {
     const QString base = now.toString(QStringLiteral("yyyy_HH_mm_ss"));
@@ -109,40 +100,6 @@ QString newLedgerName(const QDateTime &now, const std::function<bool(const QStri
     for (int n = 2; taken(name); ++n)
         name = QStringLiteral("%1_%2").arg(base).arg(n);
     return name;
-}
-
-QString createLedgerFile(const QString &folder, const QDateTime &now)
-{
-    if (isServerPath(folder))
-        throw DataError(QStringLiteral("Sunucudaki veri tabanı klasöründe yeni firma dosyası bu bilgisayardan oluşturulamaz."));
-    if (!QFileInfo(folder).isDir())
-        throw DataError(QStringLiteral("Veri tabanı klasörü bulunamadı: %1").arg(folder));
-    const QString source = templateFile(folder);
-    if (!QFileInfo::exists(source))
-        throw DataError(QStringLiteral("Boş veri tabanı şablonu bulunamadı: %1").arg(source));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = newLedgerName(folder, now);
-        const QString target = join(folder, name + LedgerExtension);
-        // QFile::copy never replaces an existing file, and a copy that fails half-way
-        // leaves nothing behind (it writes a temporary file and renames it at the end);
-        // losing a race for the name means another name.
-        QFile copier(source);
-        if (copier.copy(target)) {
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
-            return name;
-        }
-        if (QFileInfo::exists(target))
-            continue;
-        const QString details = QStringLiteral("%1 dosyası %2 olarak kopyalanamadı: %3").arg(source, target, copier.errorString());
-        if (!QFileInfo(folder).isWritable())
-            throw DataError(QStringLiteral("Veri tabanı klasörüne yazılamıyor; firma veri tabanı dosyası oluşturulamadı: %1").arg(folder),
-                            details);
-        if (QStorageInfo(folder).bytesAvailable() < QFileInfo(source).size())
-            throw DataError(QStringLiteral("Diskte yeterli boş yer yok; firma veri tabanı dosyası oluşturulamadı: %1").arg(target),
-                            details);
-        throw DataError(QStringLiteral("Firma veri tabanı dosyası oluşturulamadı: %1").arg(target), details);
-    }
-    throw DataError(QStringLiteral("Firma veri tabanı dosyası için boş bir ad bulunamadı."));
 }
 
 } // namespace DatabaseFiles

@@ -34,17 +34,9 @@ QString ledgerFile(const QString &folder, const QString &baseName);
 
 // The base name for a new company's ledger: the year and the time of day
 // ("2023_09_05_07"). Two companies made in the same second of the day in one year would
-// share it, so a name whose file exists gets "_2", "_3", ... instead.
-QString newLedgerName(const QString &folder, const QDateTime &now);
-// The same, where `taken` says whether a ledger of that base name already exists (on a
-// server only the server can tell).
+// share it, so a name that `taken` says is taken (the ledger store tells) gets "_2", "_3",
+// ... instead.
 QString newLedgerName(const QDateTime &now, const std::function<bool(const QString &baseName)> &taken);
-
-// Copies the empty template to a new ledger file (never replacing one) and returns the
-// base name to store in the catalogue. Throws DataError naming the cause (no folder, no
-// template, a folder that cannot be written, a full disk) when the copy fails; a copy that
-// failed half-way leaves no file behind.
-QString createLedgerFile(const QString &folder, const QDateTime &now);
 
 // Whether a local file of that name exists in any letter case.
 bool localFileExists(const QString &folder, const QString &fileName);

@@ -13,18 +13,17 @@ struct DatabaseSettings;
 //
 // Another program (a second window of the program, harcama-setup, another user's program
 // on the same folder) may be writing such a file at that moment, so a file goes only when
-// both say its run is over (the names are LedgerBackup's and RestoredLedger's): it was last written before this run began (a backup being
-// written grows all the time; a restore writes its ledger until it waits), and a restored
-// ledger is held by no program (the one that waits for its user's answer keeps it open).
+// both say its run is over: it was last written before this run began, and a restored
+// ledger is held by no program (LocalLedgerStore::removeLeftovers).
 namespace LeftoverFiles {
 
 // The moment this process began: when the data library was loaded, before main().
 QDateTime runStart();
 
-// Removes from a local database folder what backups and restores cut off before
-// `runStart` left, and returns the removed files. Nothing on a server folder, whose files
-// this computer cannot see. Never throws: what cannot be removed now is left for the
-// next run.
+// Removes from the database folder what backups and restores cut off before `runStart`
+// left, and returns the removed files (LedgerStore::removeLeftovers of the folder's store:
+// nothing on a server folder, whose files this computer cannot see). Never throws: what
+// cannot be removed now is left for the next run.
 QStringList remove(const QString &databaseFolder, const DatabaseSettings &settings, const QDateTime &runStart);
 
 } // namespace LeftoverFiles

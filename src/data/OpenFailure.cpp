@@ -1,7 +1,5 @@
 #include "OpenFailure.h"
 
-#include "DatabaseFiles.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -77,10 +75,16 @@ QString causeOnDisk(const DbError &error, const QString &file, const QString &su
 
 DbError explainOpenFailure(const DbError &error, const QString &file, const QString &subject)
 {
-    QString message;
-    if (!DatabaseFiles::isServerPath(file) && !error.isDatabaseInUse())
-        message = causeOnDisk(error, file, subject);
+    if (error.isDatabaseInUse())
+        return engineOpenFailure(error, file, subject);
+    const QString message = causeOnDisk(error, file, subject);
     if (message.isEmpty())
-        message = QStringLiteral("%1 açılamadı: %2\n%3").arg(subject, native(file), error.message());
+        return engineOpenFailure(error, file, subject);
     return DbError(message, error.details(), error.codes());
+}
+
+DbError engineOpenFailure(const DbError &error, const QString &file, const QString &subject)
+{
+    return DbError(QStringLiteral("%1 açılamadı: %2\n%3").arg(subject, native(file), error.message()), error.details(),
+                   error.codes());
 }

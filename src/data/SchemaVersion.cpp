@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataError.h"
+#include "ProgramRole.h"
 #include "Query.h"
 #include "TableOnce.h"
 #include "Transaction.h"
@@ -78,13 +79,23 @@ void bringUpToDate(Connection &connection, const QString &subject, const Schema 
                 throw newerThanProgram(connection, subject, now, schema.currentVersion);
             return;
         }
+        // The program's own user on a server owns no table and may change none.
+        const QString byAdministrator = connection.role().isEmpty()
+                                            ? QString()
+                                            : QStringLiteral("\nSunucudaki veri tabanlarını sunucu yöneticisi "
+                                                             "harcama-setup --server-user ile yükseltir.");
         throw DataError(QStringLiteral("%1 bu programın sürümüne yükseltilemedi; açılmadı:\n%2\n"
-                                       "Veri tabanının sürümü %3, gereken sürüm %4; veri tabanı eski sürümünde kaldı.")
+                                       "Veri tabanının sürümü %3, gereken sürüm %4; veri tabanı eski sürümünde kaldı.%5")
                             .arg(subject, connection.databaseName())
                             .arg(found)
-                            .arg(schema.currentVersion),
+                            .arg(schema.currentVersion)
+                            .arg(byAdministrator),
                         error.message() + u'\n' + error.details());
     }
+    // What the upgrade added is granted to the program's role, where the database has it;
+    // outside the upgrade's error handling, so that a grant that failed is told rather
+    // than passed over as another program's finished upgrade.
+    ProgramRole::grantIfPresent(connection);
 }
 
 } // namespace SchemaVersion

@@ -38,8 +38,10 @@ void recordVersion(Connection &connection, Transaction &transaction, const QStri
 
 // Throws DataError naming the file (`subject` says which file it is for the user: "Firmanın
 // veri tabanı") and both versions when the database is newer than the program, and when
-// the upgrade failed. A database at the current version is only read. When another program
-// upgraded it at the same moment, that is as good.
+// the upgrade failed (adding, for the program's own user on a server, that harcama-setup
+// --server-user upgrades it). A database at the current version is only read. When another
+// program upgraded it at the same moment, that is as good. After an upgrade, what it added
+// is granted to the program's role where the database has the role (ProgramRole).
 void bringUpToDate(Connection &connection, const QString &subject, const Schema &schema);
 
 } // namespace SchemaVersion

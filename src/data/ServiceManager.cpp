@@ -133,6 +133,13 @@ void failOnComplaints(const QStringList &report)
         throw DbError(QStringLiteral("Veri tabanı hizmeti işini hatayla bitirdi."), faults.join(u'\n'), {});
 }
 
+// Create, never replace: a database of that name stays as it is. Only a claim, which this
+// program made for the restore a moment ago, is replaced.
+int restoreOption(ServiceManager::Over over)
+{
+    return over == ServiceManager::Over::Claim ? isc_spb_res_replace : isc_spb_res_create;
+}
+
 QByteArray pollItems()
 {
     QByteArray send;
@@ -213,22 +220,21 @@ QByteArray ServiceManager::backup(const QString &databasePath)
     }
 }
 
-void ServiceManager::restore(const QByteArray &backup, const QString &databasePath)
+void ServiceManager::restore(const QByteArray &backup, const QString &databasePath, Over over)
 {
     QBuffer buffer;
     buffer.setData(backup);
     buffer.open(QIODevice::ReadOnly);
-    restore(buffer, databasePath);
+    restore(buffer, databasePath, over);
 }
 
-void ServiceManager::restore(QIODevice &backup, const QString &databasePath)
+void ServiceManager::restore(QIODevice &backup, const QString &databasePath, Over over)
 {
     start(Spb(IXpbBuilder::SPB_START)
               .tag(isc_action_svc_restore)
               .text(isc_spb_bkp_file, QStringLiteral("stdin"))
               .text(isc_spb_dbname, databasePath)
-              // Create, never replace: a database of that name stays as it is.
-              .number(isc_spb_options, isc_spb_res_create)
+              .number(isc_spb_options, restoreOption(over))
               .bytes());
     QByteArray receive;
     receive.append(char(isc_info_svc_stdin)).append(char(isc_info_svc_line));
@@ -314,13 +320,13 @@ QStringList ServiceManager::backupToFile(const QString &databasePath, const QStr
     return waitForEnd();
 }
 
-QStringList ServiceManager::restoreFromFile(const QString &backupPath, const QString &databasePath)
+QStringList ServiceManager::restoreFromFile(const QString &backupPath, const QString &databasePath, Over over)
 {
     start(Spb(IXpbBuilder::SPB_START)
               .tag(isc_action_svc_restore)
               .text(isc_spb_bkp_file, backupPath)
               .text(isc_spb_dbname, databasePath)
-              .number(isc_spb_options, isc_spb_res_create)
+              .number(isc_spb_options, restoreOption(over))
               // Read to its end for the same reason as the backup's.
               .tag(isc_spb_verbose)
               .bytes());

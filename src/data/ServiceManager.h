@@ -24,25 +24,30 @@ public:
     ServiceManager(const ServiceManager &) = delete;
     ServiceManager &operator=(const ServiceManager &) = delete;
 
+    // What a restore may write over. Nothing: a database of that name stays as it is. A
+    // claim: the empty database this program has just made to hold the name for the
+    // restore (where nothing else holds a name: a server's disk), which is replaced.
+    enum class Over { Nothing, Claim };
+
     // A backup of the database at that path on the server's disk. Throws DbError.
     QByteArray backup(const QString &databasePath);
     // Restores a backup into a new database at that path on the server's disk; never
-    // replaces a database that exists there. Throws DbError.
-    void restore(const QByteArray &backup, const QString &databasePath);
+    // replaces a database that exists there unless `over` says it is a claim. Throws DbError.
+    void restore(const QByteArray &backup, const QString &databasePath, Over over = Over::Nothing);
     // The same with the backup read from a device as the service asks for it (a file on
     // this computer: the backup of any size is never held in memory whole). Given this
     // way, a backup that ends early is the service's error: handed a file, the engine
     // would take its end for the end of a volume and ask this process's console for the
     // next one. Throws DbError; a device that cannot be read is told as an error too.
-    void restore(QIODevice &backup, const QString &databasePath);
+    void restore(QIODevice &backup, const QString &databasePath, Over over = Over::Nothing);
 
     // The same with the backup in a file on the engine's side (the server's disk, or this
     // computer's for the embedded engine), which is where gbak and every other Firebird
-    // tool can read it. backupToFile replaces a file of that name; restoreFromFile never
-    // replaces a database. Both return when the service has finished, with the lines of
+    // tool can read it. backupToFile replaces a file of that name; restoreFromFile replaces
+    // no database but a claim. Both return when the service has finished, with the lines of
     // its report (gbak's verbose output). Throw DbError.
     QStringList backupToFile(const QString &databasePath, const QString &backupPath);
-    QStringList restoreFromFile(const QString &backupPath, const QString &databasePath);
+    QStringList restoreFromFile(const QString &backupPath, const QString &databasePath, Over over = Over::Nothing);
 
     // The lines of a service's report that tell of a fault. A restore of a backup cut off
     // short ends without an error status: the engine only says so in its report ("ERROR:

@@ -1,8 +1,9 @@
 #include "TFrm_DataModule.h"
 
+#include "DataError.h"
 #include "DatabaseFiles.h"
 #include "LedgerSchema.h"
-#include "OpenFailure.h"
+#include "LedgerStore.h"
 #include "StatementText.h"
 
 TFrm_DataModule *Frm_DataModule = nullptr;
@@ -152,7 +153,8 @@ void TFrm_DataModule::connectLedger(const QString &databaseFolder, const QString
     try {
         Database.connect();
     } catch (const DbError &error) {
-        throw explainOpenFailure(error, Database.databaseName(), QStringLiteral("Firmanın veri tabanı dosyası"));
+        throw LedgerStore::forFolder(DatabaseSettings{databaseFolder, {}, {}, false})
+            ->openFailure(error, Database.databaseName(), QStringLiteral("Firmanın veri tabanı dosyası"));
     }
     // Before any window reads it: a ledger of an older version is brought up to date, one
     // newer than the program is refused. Either way a ledger the windows cannot use is

@@ -1,8 +1,9 @@
 #include "TFrm_DataModule_Firma.h"
 
 #include "CatalogueSchema.h"
+#include "DataError.h"
 #include "DatabaseFiles.h"
-#include "OpenFailure.h"
+#include "LedgerStore.h"
 #include "StatementText.h"
 #include "UserAccounts.h"
 #include "UserRights.h"
@@ -67,7 +68,8 @@ void TFrm_DataModule_Firma::connectCatalogue(const QString &databaseFolder)
     try {
         IBDatabase.connect();
     } catch (const DbError &error) {
-        throw explainOpenFailure(error, IBDatabase.databaseName(), QStringLiteral("Firma kataloğu (FIRMA.FDB)"));
+        throw LedgerStore::forFolder(DatabaseSettings{databaseFolder, {}, {}, false})
+            ->openFailure(error, IBDatabase.databaseName(), QStringLiteral("Firma kataloğu (FIRMA.FDB)"));
     }
     // Before anything reads the users: an older catalogue (a narrow password column, clear
     // passwords, no version) is brought up to date, one newer than the program refused.

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataError.h"
+#include "ProgramRole.h"
 #include "Query.h"
 #include "Transaction.h"
 
@@ -26,6 +27,8 @@ void createTableOnce(Connection &connection, const QString &tableName, const QSt
     try {
         connection.executeImmediate(transaction, createStatement);
         transaction.commit();
+        // A new table is for the program's role too, where the database has it.
+        ProgramRole::grantIfPresent(connection);
     } catch (const DbError &) {
         rollbackQuietly(transaction);
         Transaction again(connection, QStringLiteral("TabloOlustur"));

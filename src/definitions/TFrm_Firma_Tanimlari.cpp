@@ -2,15 +2,12 @@
 
 #include "ButtonBar.h"
 #include "CompanyCodes.h"
-#include "CompanyLedgers.h"
 #include "DataError.h"
 #include "DataGrid.h"
 #include "DataSet.h"
-#include "DatabaseFiles.h"
 #include "Dialogs.h"
 #include "EditPage.h"
 #include "ErrorGuard.h"
-#include "LedgerBackup.h"
 #include "PageControl.h"
 #include "Pictures.h"
 #include "RightsCheck.h"
@@ -229,6 +226,7 @@ void TFrm_Firma_Tanimlari::FormShow()
     // The window reads its own copy of the settings: the folder where ledgers are made
     // and removed, and the user that a server's services are used as.
     m_settings = readDatabaseSettings(databaseSettingsPath());
+    m_ledgers = LedgerStore::forFolder(m_settings);
     cxPageControl1->setCurrentWidget(cxTabSheet1);
     cxGrid1->setFocus();
 }
@@ -328,12 +326,12 @@ void TFrm_Firma_Tanimlari::cxButton3Click()
     // A ledger that is missing, shared with another company or not named by a plain file
     // name is not removed: no records go, and nothing needs a backup.
     const bool removesLedger = !ledger.isEmpty() && isPlainLedgerName(ledger) && !ledgerSharedWithAnotherCompany(ledger)
-                               && CompanyLedgers::exists(m_settings.folder, m_settings, ledger);
+                               && m_ledgers->exists(ledger);
     if (removesLedger && tellIfLedgerInUse(ledger))
         return;
     const QString question =
         removesLedger
-            ? deletionQuestion(code, CompanyLedgers::recordCounts(m_settings.folder, m_settings, ledger))
+            ? deletionQuestion(code, m_ledgers->recordCounts(ledger))
             : QStringLiteral("Firma kaydını silmek istiyor musunuz ?");
     if (Dialogs::ask(this, question, QStringLiteral("Bilgi"), Dialogs::Icon::Warning, Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes)
@@ -346,8 +344,7 @@ void TFrm_Firma_Tanimlari::cxButton3Click()
         if (tellIfLedgerInUse(ledger))
             return;
         try {
-            backup = LedgerBackup::backUpBeforeDeletion(m_settings.folder, m_settings, code.isEmpty() ? ledger : code, ledger,
-                                                         now());
+            backup = m_ledgers->backUpBeforeDeletion(code.isEmpty() ? ledger : code, ledger, now());
         } catch (const AppError &error) {
             Dialogs::error(this,
                            QStringLiteral("Firma silinmedi: silmeden önce veri tabanının yedeği alınamadı.\n%1")
@@ -380,7 +377,7 @@ void TFrm_Firma_Tanimlari::cxButton3Click()
         removeLedgerAfterDeletion(ledger, backup);
 }
 
-QString TFrm_Firma_Tanimlari::deletionQuestion(const QString &code, const CompanyLedgers::RecordCounts &counts)
+QString TFrm_Firma_Tanimlari::deletionQuestion(const QString &code, const LedgerStore::RecordCounts &counts)
 {
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     const QString company = code.isEmpty() ? QStringLiteral("Seçili firma") : QStringLiteral("\"%1\" firması").arg(code);
@@ -391,7 +388,7 @@ QString TFrm_Firma_Tanimlari::deletionQuestion(const QString &code, const Compan
 
 bool TFrm_Firma_Tanimlari::tellIfLedgerInUse(const QString &ledger)
 {
-    if (!CompanyLedgers::inUse(m_settings.folder, m_settings, ledger))
+    if (!m_ledgers->inUse(ledger))
         return false;
     Dialogs::inform(this,
                     QStringLiteral("Firmanın veri tabanı şu anda başka bir program tarafından kullanılıyor; "
@@ -404,7 +401,7 @@ void TFrm_Firma_Tanimlari::removeLedgerAfterDeletion(const QString &ledger, cons
 {
     const QString kept = QStringLiteral("Veri tabanının silmeden önce alınan yedeği: %1").arg(QDir::toNativeSeparators(backup));
     try {
-        CompanyLedgers::remove(m_settings.folder, m_settings, ledger);
+        m_ledgers->remove(ledger);
     } catch (const AppError &error) {
         // The company is gone for good; what is left is a file nobody refers to.
         Dialogs::error(this,
@@ -512,7 +509,7 @@ void TFrm_Firma_Tanimlari::linkNewLedger()
     };
     QString name;
     try {
-        name = CompanyLedgers::create(m_settings.folder, m_settings, now());
+        name = m_ledgers->create(now());
     } catch (const AppError &error) {
         throw notSaved(error);
     }
@@ -546,7 +543,7 @@ void TFrm_Firma_Tanimlari::undoLedger(const QString &name)
         // The first error is the one the user sees; the row is not committed either way.
     }
     try {
-        CompanyLedgers::remove(m_settings.folder, m_settings, name);
+        m_ledgers->remove(name);
     } catch (const AppError &) {
     }
 }
@@ -583,8 +580,7 @@ bool TFrm_Firma_Tanimlari::isOpenCompany(const QString &ledger) const
 {
     if (ledger.isEmpty() || !isPlainLedgerName(ledger) || !Frm_DataModule || !Frm_DataModule->Database.isConnected())
         return false;
-    return CompanyLedgers::sameDatabase(Frm_DataModule->Database.databaseName(),
-                                        DatabaseFiles::ledgerFile(m_settings.folder, ledger));
+    return m_ledgers->isLedger(Frm_DataModule->Database.databaseName(), ledger);
 }
 
 // Only a plain file name may lead to a file: a path or ".." in the catalogue must not make
@@ -592,7 +588,7 @@ bool TFrm_Firma_Tanimlari::isOpenCompany(const QString &ledger) const
 bool TFrm_Firma_Tanimlari::isPlainLedgerName(const QString &ledger) const
 {
     try {
-        DatabaseFiles::ledgerFile(m_settings.folder, ledger);
+        m_ledgers->ledgerFile(ledger);
         return true;
     } catch (const DataError &) {
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CompanyLedgers.h"
 #include "DatabaseSettings.h"
 #include "FixedDialog.h"
+#include "LedgerStore.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -95,11 +95,13 @@ private:
     bool ledgerSharedWithAnotherCompany(const QString &ledgerName);
     // True (and told) when another program or user has the ledger open.
     bool tellIfLedgerInUse(const QString &ledgerName);
-    static QString deletionQuestion(const QString &code, const CompanyLedgers::RecordCounts &counts);
+    static QString deletionQuestion(const QString &code, const LedgerStore::RecordCounts &counts);
     // After the deletion was committed; names the backup taken before it.
     void removeLedgerAfterDeletion(const QString &ledgerName, const QString &backup);
 
     DatabaseSettings m_settings;
+    // The ledgers of the settings' folder.
+    std::unique_ptr<LedgerStore> m_ledgers = LedgerStore::forFolder({});
     EditMode m_mode = EditMode::Change;
     bool m_editing = false;
     QVariant m_startedId;

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "IniFile.h"
+#include "PasswordCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,8 @@ const QString kFolderKey = QStringLiteral("Veri Tabani Yol");
 const QString kConnectionSection = QStringLiteral("BAGLANTI");
 const QString kUserKey = QStringLiteral("Kullanici");
 const QString kPasswordKey = QStringLiteral("Sifre");
+const QString kEncodedPasswordKey = QStringLiteral("Sifre Kodlu");
+const QString kRoleKey = QStringLiteral("Rol");
 
 DatabaseSettings settingsFrom(const IniFile &ini)
 {
@@ -25,6 +28,16 @@ DatabaseSettings settingsFrom(const IniFile &ini)
         settings.user = QStringLiteral("SYSDBA");
     // Firebird has no empty passwords, so an empty value means "none given".
     settings.password = ini.value(kConnectionSection, kPasswordKey);
+    settings.role = ini.value(kConnectionSection, kRoleKey).trimmed();
+    if (settings.password.isEmpty())
+        settings.password = decodePassword(ini.value(kConnectionSection, kEncodedPasswordKey));
+    // Only the program's own user (named with its role) is ever kept in the keychain; a file
+    // naming SYSDBA reads as it always did.
+    if (settings.password.isEmpty() && !settings.role.isEmpty()) {
+        const Keychain::Reading kept = Keychain::current().read(serverPasswordKey(settings.folder, settings.user));
+        if (kept.outcome == Keychain::Outcome::Done)
+            settings.password = kept.secret;
+    }
     settings.hasPassword = !settings.password.isEmpty();
     bool ok = false;
     const int kept = ini.value(QStringLiteral("YEDEK"), QStringLiteral("Adet")).trimmed().toInt(&ok);
@@ -54,6 +67,43 @@ DatabaseSettings readRequiredDatabaseSettings(const QString &iniPath)
     if (settings.folder.isEmpty())
         throw AppError(QStringLiteral("Ayar dosyasında veri tabanı klasörü belirtilmemiş: %1\n%2").arg(path, where));
     return settings;
+}
+
+QString serverPasswordKey(const QString &folder, const QString &user)
+{
+    return QStringLiteral("sunucu|%1|%2").arg(folder, user);
+}
+
+// The password is encoded, not encrypted: whoever reads the file (and this program's
+// source) can decode it, as with any key kept beside the program that uses it. The point
+// is only that it does not show to a casual look at the file; what protects the server is
+// that this user has no more rights than the program's daily work needs.
+void writeServerUser(const QString &iniPath, const QString &user, const QString &role, const QString &password)
+{
+    IniFile ini(iniPath);
+    ini.setValue(kConnectionSection, kUserKey, user);
+    ini.setValue(kConnectionSection, kRoleKey, role);
+    ini.setValue(kConnectionSection, kPasswordKey, QString());
+    ini.setValue(kConnectionSection, kEncodedPasswordKey, encodePassword(password));
+    ini.save(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void moveServerPasswordToKeychain(const QString &iniPath, Keychain &keychain)
+{
+    IniFile ini(iniPath);
+    const QString encoded = ini.value(kConnectionSection, kEncodedPasswordKey);
+    const QString role = ini.value(kConnectionSection, kRoleKey).trimmed();
+    if (!ini.exists() || encoded.isEmpty() || role.isEmpty())
+        return;
+    const QString key = serverPasswordKey(ini.value(kFolderSection, kFolderKey), ini.value(kConnectionSection, kUserKey));
+    if (keychain.write(key, decodePassword(encoded)) != Keychain::Outcome::Done)
+        return;
+    ini.setValue(kConnectionSection, kEncodedPasswordKey, QString());
+    try {
+        ini.save(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } catch (const AppError &) {
+        // The file still holds the password; the keychain's copy is the same.
+    }
 }
 
 void writeDatabaseFolder(const QString &iniPath, const QString &folder)

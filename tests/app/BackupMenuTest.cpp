@@ -4,12 +4,12 @@
 #include "ShellFixture.h"
 
 #include "BackgroundWork.h"
-#include "CompanyLedgers.h"
 #include "DailyBackup.h"
 #include "DatabaseFiles.h"
 #include "DemoLedger.h"
 #include "IniFile.h"
 #include "LedgerBackup.h"
+#include "LedgerStore.h"
 #include "LeftoverFiles.h"
 #include "ServiceManager.h"
 #include "Session.h"
@@ -116,10 +116,10 @@ TEST_F(BackupMenuTest, FirstLoginOfTheDayBacksUpAndKeepsTheNewest)
     ASSERT_TRUE(FRMANAFORM->isVisible());
     ASSERT_EQ(FRMANAFORM->findChildren<BackgroundWork *>().size(), 1);
     finishBackgroundWork();
-    const QStringList ours = LedgerBackup::backups(db.folder(), Company);
+    const QStringList ours = ::backupFiles(db.folder(), Company);
     ASSERT_EQ(ours.size(), 2);
     EXPECT_EQ(QFileInfo(ours[0]).fileName(), yesterday);
-    EXPECT_TRUE(LedgerBackup::madeOn(db.folder(), Company, now.date()));
+    EXPECT_TRUE(LedgerStore::forFolder(Session::databaseSettings())->knownToHaveBackupOn(Company, now.date()));
     EXPECT_GT(QFileInfo(ours[1]).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(QDir(backupFolder()).filePath(otherToday)));
     EXPECT_TRUE(dialogs.shown().isEmpty());
@@ -158,7 +158,7 @@ TEST_F(BackupMenuTest, YedekleBacksUpNow)
     ASSERT_TRUE(w->pm_ayarlar->actions().contains(w->dxBarButton3));
     EXPECT_EQ(w->dxBarButton3->text(), QStringLiteral("Yedekle"));
     w->dxBarButton3->trigger();
-    const QStringList ours = LedgerBackup::backups(db.folder(), Company);
+    const QStringList ours = ::backupFiles(db.folder(), Company);
     ASSERT_EQ(ours.size(), 1);
     ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.last().text.toStdString();
     EXPECT_EQ(dialogs.last().caption, QStringLiteral("Bilgi"));
@@ -172,7 +172,7 @@ TEST_F(BackupMenuTest, RestoreSwitchesOnlyAfterConfirmationAndKeepsTheOldFile)
 {
     TFRMANAFORM *w = openShell();
     EXPECT_EQ(w->dxBarButton4->text(), QStringLiteral("Yedekten Geri Yükle…"));
-    const QString backup = LedgerBackup::backUp(db.folder(), Session::databaseSettings(), Company, db.ledgerName(),
+    const QString backup = LedgerStore::forFolder(Session::databaseSettings())->backUp(Company, db.ledgerName(),
                                                 QDateTime::currentDateTime());
     // A record made after the backup: it is in the old ledger only.
     execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (9001, 'Sonradan')");
@@ -212,7 +212,7 @@ TEST_F(BackupMenuTest, RestoreSwitchesOnlyAfterConfirmationAndKeepsTheOldFile)
     EXPECT_NE(restored, db.ledgerName());
     EXPECT_EQ(Session::company().ledgerName, restored);
     EXPECT_TRUE(Frm_DataModule->Database.isConnected());
-    EXPECT_TRUE(CompanyLedgers::sameDatabase(Frm_DataModule->Database.databaseName(), DatabaseFiles::ledgerFile(db.folder(), restored)));
+    EXPECT_TRUE(LedgerStore::forFolder(Session::databaseSettings())->isLedger(Frm_DataModule->Database.databaseName(), restored));
     EXPECT_FALSE(QFileInfo::exists(ledgerPath));
     const QStringList kept = QDir(db.folder()).entryList({db.ledgerName() + QStringLiteral("_eski_*.FDB")}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
@@ -235,8 +235,8 @@ TEST_F(BackupMenuTest, RestoreQuestionNamesTheBackupsCompanyMomentAndRecords)
         execute(db.ledgerFile(), QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (%1, '01.12.2026', 10, 'TL')").arg(id));
     execute(db.ledgerFile(), "insert into TBL_TAHSILAT (ID, TARIH, TAHSILAT, PARA_BIRIMI) values (1, '01.12.2026', 10, 'TL')");
     const DatabaseSettings settings = Session::databaseSettings();
-    const QString ours = LedgerBackup::backUp(db.folder(), settings, Company, db.ledgerName(), moment);
-    const QString others = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("BASKA"), db.ledgerName(), moment.addSecs(60));
+    const QString ours = LedgerStore::forFolder(settings)->backUp(Company, db.ledgerName(), moment);
+    const QString others = LedgerStore::forFolder(settings)->backUp(QStringLiteral("BASKA"), db.ledgerName(), moment.addSecs(60));
     QTemporaryDir dir;
     const QString older = dir.filePath(QStringLiteral("eski.fbk"));
     // As a backup of an earlier version: the ledger's own record is empty between backups.
@@ -341,7 +341,7 @@ TEST_F(BackupMenuTest, RestoreOfACutOffBackupSwitchesNothingAndLeavesNothing)
 {
     TFRMANAFORM *w = openShell();
     fillDemoLedger(Frm_DataModule->Database, 3000, QDate(2026, 12, 13));
-    const QString backup = LedgerBackup::backUp(db.folder(), Session::databaseSettings(), Company, db.ledgerName(),
+    const QString backup = LedgerStore::forFolder(Session::databaseSettings())->backUp(Company, db.ledgerName(),
                                                 QDateTime::currentDateTime());
     const qint64 size = QFileInfo(backup).size();
     const QString ledgerPath = Frm_DataModule->Database.databaseName();
@@ -379,7 +379,7 @@ TEST_F(BackupMenuTest, RestoreOfACutOffBackupSwitchesNothingAndLeavesNothing)
 // of other names, stay.
 TEST_F(BackupMenuTest, TheStartRemovesWhatACutOffBackupOrRestoreLeft)
 {
-    const QString backup = LedgerBackup::backUp(db.folder(), readDatabaseSettings(databaseSettingsPath()), Company,
+    const QString backup = LedgerStore::forFolder(readDatabaseSettings(databaseSettingsPath()))->backUp(Company,
                                                 db.ledgerName(), QDateTime::currentDateTime());
     const QDateTime beforeTheRun = LeftoverFiles::runStart().addSecs(-3600);
     const QDateTime sinceTheRun = QDateTime::currentDateTime().addSecs(3600);
@@ -435,7 +435,7 @@ TEST_F(BackupMenuTest, OnAServerTheDaysBackupIsMadeOnceAndRestoreOffersItsBackup
         ASSERT_NE(DailyBackup::startIfDue(w, settings.folder, settings, Session::company(), QDateTime::currentDateTime()), nullptr);
         finishBackgroundWork();
     }
-    const QList<LedgerBackup::Backup> backups = LedgerBackup::serverBackups(settings.folder, settings, Company);
+    const QList<LedgerBackup::Backup> backups = LedgerStore::forFolder(settings)->backups(Company);
     ASSERT_EQ(backups.size(), 1) << "the second login of the day made none";
     EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.last().text.toStdString();
     const auto dataYolOnServer = [&] {

@@ -2,7 +2,6 @@
 // pruning, what a backup says it holds, and restoring one into a new ledger that is
 // checked before anything uses it.
 
-#include "CompanyLedgers.h"
 #include "Connection.h"
 #include "DataError.h"
 #include "ExpectFailure.h"
@@ -11,8 +10,11 @@
 #include "DemoLedger.h"
 #include "LedgerBackup.h"
 #include "LedgerBackupRecord.h"
+#include "LedgerContents.h"
 #include "LedgerSchema.h"
+#include "LedgerStore.h"
 #include "LeftoverFiles.h"
+#include "LocalLedgerStore.h"
 #include "Query.h"
 #include "RestoredLedger.h"
 #include "ServiceManager.h"
@@ -39,66 +41,10 @@ DatabaseSettings localSettings(const QString &folder)
     return DatabaseSettings{folder, QStringLiteral("SYSDBA"), {}, false};
 }
 
-QStringList rowsOf(Transaction &transaction, const QString &sql)
-{
-    Query query(QStringLiteral("dokum"), transaction);
-    query.setSql({sql});
-    query.execQuery();
-    QStringList rows;
-    for (; !query.eof(); query.next()) {
-        QStringList cells;
-        for (int c = 0; c < query.fieldCount(); ++c) {
-            const QVariant v = query.value(c);
-            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        rows << cells.join(u'|');
-    }
-    query.close();
-    return rows;
-}
-
-// Every row of every table of the database (and every generator's value), as text, table
-// by table: what "the same records" means for a restored backup.
-QStringList contentsOf(const QString &databaseFile, const DatabaseSettings &settings = {})
-{
-    Connection connection(QStringLiteral("dokum"));
-    if (!settings.user.isEmpty())
-        connection.useSettings(settings);
-    connection.setDatabaseName(databaseFile);
-    connection.connect();
-    Transaction transaction(connection);
-    QStringList contents;
-    const QStringList tables = rowsOf(transaction, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
-                                                                  "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null "
-                                                                  "order by 1"));
-    for (const QString &table : tables) {
-        QStringList rows = rowsOf(transaction, QStringLiteral("select * from %1").arg(table));
-        rows.sort();
-        contents << QStringLiteral("%1: %2 rows").arg(table).arg(rows.size()) << rows;
-    }
-    for (const QString &generator : rowsOf(transaction, QStringLiteral("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
-                                                                      "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1")))
-        contents << generator + u'=' + rowsOf(transaction, QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).join(QString());
-    transaction.commit();
-    connection.disconnect();
-    return contents;
-}
-
 // Restores the backup and gives the restored ledger its name, as a confirmed restore does.
 QString restoreAndAdopt(const QString &folder, const DatabaseSettings &settings, const QString &backup, const QDateTime &at)
 {
-    return RestoredLedger::restore(folder, settings, backup, at)->adopt();
-}
-
-// Everything in the folder and below it, for "nothing was left behind".
-QStringList everyFile(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
+    return LedgerStore::forFolder(settings)->restore(backup, at)->adopt();
 }
 
 // The first `bytes` of the file, as a copy cut off while it was written.
@@ -144,13 +90,13 @@ TEST(LedgerBackup, DemoLedgerRestoresIntoANewFileWithEveryRecordIdentical)
     open.connect();
     fillDemoLedger(open, 3000, Moment.date());
 
-    const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QString backup = LedgerStore::forFolder(settings)->backUp(QStringLiteral("DEMO"), db.ledgerName(), Moment);
     EXPECT_EQ(QFileInfo(backup).fileName(), QStringLiteral("DEMO_2026-12-13_091500.fbk"));
     EXPECT_EQ(QFileInfo(backup).absolutePath(), QDir(db.folder()).absoluteFilePath(QStringLiteral("Yedek")));
     EXPECT_EQ(QDir(LedgerBackup::folder(db.folder())).entryList(QDir::Files), QStringList{QFileInfo(backup).fileName()});
     open.disconnect();
 
-    const std::unique_ptr<RestoredLedger> restoring = RestoredLedger::restore(db.folder(), settings, backup, Moment.addSecs(60));
+    const std::unique_ptr<RestoredLedger> restoring = LedgerStore::forFolder(settings)->restore(backup, Moment.addSecs(60));
     // The backup says what it holds, and all of it arrived.
     Connection original(QStringLiteral("sayim"));
     original.setDatabaseName(db.ledgerFile());
@@ -210,16 +156,16 @@ TEST(LedgerBackup, PruningKeepsTheNewestOfTheCompanyOnly)
     for (const QString &file : others)
         touch(file);
 
-    EXPECT_EQ(LedgerBackup::backups(dir.path(), QStringLiteral("DEMO")), demo);
-    EXPECT_TRUE(LedgerBackup::madeOn(dir.path(), QStringLiteral("DEMO"), QDate(2026, 11, 3)));
-    EXPECT_FALSE(LedgerBackup::madeOn(dir.path(), QStringLiteral("DEMO"), QDate(2026, 11, 6)));
-    EXPECT_FALSE(LedgerBackup::madeOn(dir.path(), QStringLiteral("DEMO"), QDate(2026, 10, 1)));
+    EXPECT_EQ(backupFiles(dir.path(), QStringLiteral("DEMO")), demo);
+    EXPECT_TRUE(LocalLedgerStore(localSettings(dir.path())).knownToHaveBackupOn(QStringLiteral("DEMO"), QDate(2026, 11, 3)));
+    EXPECT_FALSE(LocalLedgerStore(localSettings(dir.path())).knownToHaveBackupOn(QStringLiteral("DEMO"), QDate(2026, 11, 6)));
+    EXPECT_FALSE(LocalLedgerStore(localSettings(dir.path())).knownToHaveBackupOn(QStringLiteral("DEMO"), QDate(2026, 10, 1)));
 
-    EXPECT_EQ(LedgerBackup::prune(dir.path(), QStringLiteral("DEMO"), 3), demo.mid(0, 2));
-    EXPECT_EQ(LedgerBackup::backups(dir.path(), QStringLiteral("DEMO")), demo.mid(2));
+    EXPECT_EQ(LocalLedgerStore(localSettings(dir.path())).prune(QStringLiteral("DEMO"), 3), demo.mid(0, 2));
+    EXPECT_EQ(backupFiles(dir.path(), QStringLiteral("DEMO")), demo.mid(2));
     for (const QString &file : others)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
-    EXPECT_TRUE(LedgerBackup::prune(dir.path(), QStringLiteral("DEMO"), 3).isEmpty());
+    EXPECT_TRUE(LocalLedgerStore(localSettings(dir.path())).prune(QStringLiteral("DEMO"), 3).isEmpty());
 }
 
 // A backup that cannot be written names the cause and leaves no file; a second backup in
@@ -228,21 +174,21 @@ TEST(LedgerBackup, FailedBackupLeavesNothingAndSameSecondGetsTheNextName)
 {
     TestDatabase db;
     const DatabaseSettings settings = localSettings(db.folder());
-    const QString first = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
-    const QString second = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QString first = LedgerStore::forFolder(settings)->backUp(QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QString second = LedgerStore::forFolder(settings)->backUp(QStringLiteral("DEMO"), db.ledgerName(), Moment);
     EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("DEMO_2026-12-13_091501.fbk"));
     // The backup taken before a company is deleted stands apart from the series.
-    const QString kept = LedgerBackup::backUpBeforeDeletion(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QString kept = LedgerStore::forFolder(settings)->backUpBeforeDeletion(QStringLiteral("DEMO"), db.ledgerName(), Moment);
     EXPECT_EQ(QFileInfo(kept).fileName(), QStringLiteral("DEMO.silinmeden-once_2026-12-13_091500.fbk"));
-    EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")), (QStringList{first, second}));
+    EXPECT_EQ(backupFiles(db.folder(), QStringLiteral("DEMO")), (QStringList{first, second}));
 
     TestDatabase blocked;
     // A file where the backup folder should be: nothing can be written there, even by root.
     blocked.removeBackupFolder();
     touch(LedgerBackup::folder(blocked.folder()));
-    expectFailure([&] { LedgerBackup::backUp(blocked.folder(), localSettings(blocked.folder()), QStringLiteral("DEMO"), blocked.ledgerName(), Moment); },
+    expectFailure([&] { LedgerStore::forFolder(localSettings(blocked.folder()))->backUp(QStringLiteral("DEMO"), blocked.ledgerName(), Moment); },
                   QStringLiteral("Yedek klasörü oluşturulamadı"));
-    expectFailure([&] { LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), QStringLiteral("YOK"), Moment); },
+    expectFailure([&] { LedgerStore::forFolder(settings)->backUp(QStringLiteral("DEMO"), QStringLiteral("YOK"), Moment); },
                   QStringLiteral("Firmanın veri tabanı dosyası bulunamadı"));
 }
 
@@ -262,18 +208,18 @@ TEST(LedgerBackup, RestoreRefusesWhatIsNotALedgerBackupAndLeavesNothing)
     }
     {
         // The catalogue is a Firebird database of the program, but no ledger.
-        LedgerBackup::backUp(db.folder(), settings, QStringLiteral("K"), QStringLiteral("FIRMA"), Moment);
-        QFile::rename(LedgerBackup::backups(db.folder(), QStringLiteral("K")).constFirst(), catalogueBackup);
+        LedgerStore::forFolder(settings)->backUp(QStringLiteral("K"), QStringLiteral("FIRMA"), Moment);
+        QFile::rename(backupFiles(db.folder(), QStringLiteral("K")).constFirst(), catalogueBackup);
     }
     const QStringList before = everyFile(db.folder());
-    expectFailure([&] { RestoredLedger::restore(db.folder(), settings, catalogueBackup, Moment); },
+    expectFailure([&] { LedgerStore::forFolder(settings)->restore(catalogueBackup, Moment); },
                   QStringLiteral("bu programın bir firma veri tabanı değil"));
     // Garbage is told in Turkish, the engine's own words beneath.
-    const DataError notABackup = restoreFailure([&] { RestoredLedger::restore(db.folder(), settings, garbage, Moment); });
+    const DataError notABackup = restoreFailure([&] { LedgerStore::forFolder(settings)->restore(garbage, Moment); });
     EXPECT_TRUE(notABackup.message().startsWith(QStringLiteral("Yedek geri yüklenemedi: ") + garbage)) << notABackup.message().toStdString();
     EXPECT_TRUE(notABackup.message().contains(QStringLiteral("Seçilen dosya geçerli bir Firebird yedeği değil."))) << notABackup.message().toStdString();
     EXPECT_TRUE(notABackup.details().contains(QStringLiteral("expected backup description record"))) << notABackup.details().toStdString();
-    expectFailure([&] { RestoredLedger::restore(db.folder(), settings, other.filePath(QStringLiteral("yok.fbk")), Moment); },
+    expectFailure([&] { LedgerStore::forFolder(settings)->restore(other.filePath(QStringLiteral("yok.fbk")), Moment); },
                   QStringLiteral("Yedek dosyası bulunamadı"));
     EXPECT_EQ(everyFile(db.folder()), before);
 }
@@ -301,7 +247,7 @@ TEST(LedgerBackup, ABackupCutOffAnywhereIsRefusedAndLeavesNothing)
             fillDemoLedger(open, ledger.expenses, Moment.date());
             open.disconnect();
         }
-        const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+        const QString backup = LedgerStore::forFolder(settings)->backUp(QStringLiteral("DEMO"), db.ledgerName(), Moment);
         const qint64 size = QFileInfo(backup).size();
         QTemporaryDir cuts;
         struct Cut {
@@ -314,7 +260,7 @@ TEST(LedgerBackup, ABackupCutOffAnywhereIsRefusedAndLeavesNothing)
             const QString file = cuts.filePath(QStringLiteral("kesik.fbk"));
             writeCut(backup, file, cut.bytes);
             const QStringList before = everyFile(db.folder());
-            const DataError error = restoreFailure([&] { RestoredLedger::restore(db.folder(), settings, file, Moment); });
+            const DataError error = restoreFailure([&] { LedgerStore::forFolder(settings)->restore(file, Moment); });
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("Yedek geri yüklenemedi: ") + file)) << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(QStringLiteral("Yedek dosyası eksik ya da bozuk"))) << error.message().toStdString() << " / " << error.details().toStdString();
             EXPECT_FALSE(error.details().isEmpty()) << "the engine's own words";
@@ -347,7 +293,7 @@ TEST(LedgerBackup, ABackupHoldingOtherRecordsThanItSaysIsRefused)
     ServiceManager(QString(), QStringLiteral("SYSDBA"), {}, false).backupToFile(db.ledgerFile(), backup);
 
     const QStringList before = everyFile(db.folder());
-    const DataError error = restoreFailure([&] { RestoredLedger::restore(db.folder(), settings, backup, Moment); });
+    const DataError error = restoreFailure([&] { LedgerStore::forFolder(settings)->restore(backup, Moment); });
     EXPECT_TRUE(error.message().contains(QStringLiteral("kayıt sayıları ile geri yüklenen kayıtlar tutmuyor"))) << error.message().toStdString();
     EXPECT_EQ(error.details(), QStringLiteral("TBL_ODEME_ARACI: yedekte 3 kayıt, gelen 2"));
     EXPECT_EQ(everyFile(db.folder()), before);
@@ -366,7 +312,7 @@ TEST(LedgerBackup, ABackupThatSaysNothingOfItselfStillRestores)
     const QString backup = dir.filePath(QStringLiteral("eski.fbk"));
     ServiceManager(QString(), QStringLiteral("SYSDBA"), {}, false).backupToFile(db.ledgerFile(), backup);
 
-    const std::unique_ptr<RestoredLedger> restored = RestoredLedger::restore(db.folder(), settings, backup, Moment);
+    const std::unique_ptr<RestoredLedger> restored = LedgerStore::forFolder(settings)->restore(backup, Moment);
     EXPECT_TRUE(restored->record().isEmpty());
     EXPECT_EQ(restored->arrived().value(QStringLiteral("TBL_ODEME_ARACI")), 1);
     const QString name = restored->adopt();
@@ -383,7 +329,7 @@ TEST(LedgerBackup, TheNextRunRemovesWhatACutOffRunLeftAndNothingElse)
 {
     TestDatabase db;
     const DatabaseSettings settings = localSettings(db.folder());
-    const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
+    const QString backup = LedgerStore::forFolder(settings)->backUp(QStringLiteral("DEMO"), db.ledgerName(), Moment);
     const QByteArray whole = [&] {
         QFile f(backup);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -434,7 +380,7 @@ TEST(LedgerBackup, TheNextRunRemovesWhatACutOffRunLeftAndNothingElse)
     }
     // A restored ledger waiting for its user's answer in this process, and one in another
     // program (isql here), both begun before the run.
-    const std::unique_ptr<RestoredLedger> waiting = RestoredLedger::restore(db.folder(), settings, backup, Moment);
+    const std::unique_ptr<RestoredLedger> waiting = LedgerStore::forFolder(settings)->restore(backup, Moment);
     const QString heldElsewhere = DatabaseFiles::join(db.folder(), QStringLiteral("2026_09_15_03_geri_yukleme.FDB"));
     ASSERT_TRUE(QFile::copy(waiting->file(), heldElsewhere));
     for (const QString &file : {waiting->file(), heldElsewhere}) {
@@ -481,38 +427,6 @@ TEST(LedgerBackup, TheNextRunRemovesWhatACutOffRunLeftAndNothingElse)
     EXPECT_FALSE(QFileInfo::exists(waiting->file()));
 }
 
-// The switch to a restored ledger leaves a ledger that someone else has open alone; once it
-// is free the catalogue names the restored ledger and the old file is kept under a new name.
-TEST(LedgerBackup, SwitchWaitsForTheOldLedgerToBeFreeAndKeepsIt)
-{
-    TestDatabase db;
-    const DatabaseSettings settings = localSettings(db.folder());
-    const QString backup = LedgerBackup::backUp(db.folder(), settings, QStringLiteral("DEMO"), db.ledgerName(), Moment);
-    const QString restored = restoreAndAdopt(db.folder(), settings, backup, Moment);
-    const QString oldFile = db.ledgerFile();
-    const int id = scalar(db.catalogueFile(), "select ID from FIRMA_TANIM where FIRMA_KODU = 'DEMO'").toInt();
-    const auto dataYol = [&] { return scalar(db.catalogueFile(), "select DATA_YOL from FIRMA_TANIM where ID = " + QString::number(id)).toString(); };
-    Connection catalogue(QStringLiteral("katalog"));
-    catalogue.setDatabaseName(db.catalogueFile());
-    catalogue.connect();
-
-    auto other = std::make_unique<Connection>(QStringLiteral("baska"));
-    other->setDatabaseName(oldFile);
-    other->connect();
-    expectFailure([&] { CompanyLedgers::switchLedger(catalogue, id, db.folder(), settings, db.ledgerName(), restored, Moment); },
-                  QStringLiteral("başka bir programda ya da kullanıcıda açık"));
-    EXPECT_EQ(dataYol(), db.ledgerName());
-    EXPECT_TRUE(QFileInfo::exists(oldFile));
-    other.reset();
-
-    const QString kept = CompanyLedgers::switchLedger(catalogue, id, db.folder(), settings, db.ledgerName(), restored, Moment);
-    catalogue.disconnect();
-    EXPECT_EQ(kept, db.ledgerName() + QStringLiteral("_eski_20261213_091500"));
-    EXPECT_EQ(dataYol(), restored);
-    EXPECT_FALSE(QFileInfo::exists(oldFile));
-    EXPECT_TRUE(QFileInfo::exists(DatabaseFiles::ledgerFile(db.folder(), kept)));
-}
-
 // On a folder on a Firebird server the server writes the backup into the folder's "Yedek"
 // on its own disk and restores it there into a new ledger; the catalogue keeps the ring of
 // backups (a catalogue made before it gets its table on the way). Needs the server that
@@ -533,14 +447,14 @@ TEST(LedgerBackupOnServer, BackupsGoRoundTheRingOnTheServerAndRestoreThere)
     };
     const auto listed = [&] {
         QStringList files;
-        for (const LedgerBackup::Backup &backup : LedgerBackup::serverBackups(settings.folder, settings, code))
+        for (const LedgerBackup::Backup &backup : LedgerStore::forFolder(settings)->backups(code))
             files << backup.file + u'@' + backup.at.toString(Qt::ISODate);
         return files;
     };
     db.removeBackupFolder();
     openFolderToServer(db.folder());
     // No "Yedek" on the server: the failure says where, and its slot is free again.
-    expectFailure([&] { LedgerBackup::backUp(settings.folder, settings, code, db.ledgerName(), Moment); },
+    expectFailure([&] { LedgerStore::forFolder(settings)->backUp(code, db.ledgerName(), Moment); },
                   QStringLiteral("Yedekler sunucudaki \"%1\" klasörüne yazılır").arg(QDir(db.folder()).filePath(QStringLiteral("Yedek"))));
     EXPECT_TRUE(listed().isEmpty());
 
@@ -548,14 +462,14 @@ TEST(LedgerBackupOnServer, BackupsGoRoundTheRingOnTheServerAndRestoreThere)
     openFolderToServer(db.folder());
     // The failed backup was no backup of the day.
     const QDateTime next = Moment.addSecs(30);
-    const QString first = LedgerBackup::backUpForTheDay(settings.folder, settings, code, db.ledgerName(), next);
+    const QString first = LedgerStore::forFolder(settings)->backUpForTheDay(code, db.ledgerName(), next);
     EXPECT_EQ(first, slot(1));
     EXPECT_TRUE(QFileInfo::exists(DatabaseFiles::splitServerPath(first).path)) << "written by the server";
-    EXPECT_TRUE(LedgerBackup::backUpForTheDay(settings.folder, settings, code, db.ledgerName(), next.addSecs(3600)).isEmpty())
+    EXPECT_TRUE(LedgerStore::forFolder(settings)->backUpForTheDay(code, db.ledgerName(), next.addSecs(3600)).isEmpty())
         << "the day has its backup";
-    EXPECT_EQ(LedgerBackup::backUp(settings.folder, settings, code, db.ledgerName(), next.addSecs(60)), slot(2));
+    EXPECT_EQ(LedgerStore::forFolder(settings)->backUp(code, db.ledgerName(), next.addSecs(60)), slot(2));
     // The third backup overwrites the oldest, the one of slot 1.
-    EXPECT_EQ(LedgerBackup::backUp(settings.folder, settings, code, db.ledgerName(), next.addSecs(120)), slot(1));
+    EXPECT_EQ(LedgerStore::forFolder(settings)->backUp(code, db.ledgerName(), next.addSecs(120)), slot(1));
     EXPECT_EQ(listed().join(u' ').toStdString(), (QStringList{slot(2) + u'@' + next.addSecs(60).toString(Qt::ISODate),
                                                               slot(1) + u'@' + next.addSecs(120).toString(Qt::ISODate)})
                                                      .join(u' ')
@@ -575,7 +489,7 @@ TEST(LedgerBackupOnServer, BackupsGoRoundTheRingOnTheServerAndRestoreThere)
     writeCut(DatabaseFiles::splitServerPath(slot(1)).path, cut, QFileInfo(DatabaseFiles::splitServerPath(slot(1)).path).size() / 2);
     openFolderToServer(db.folder());
     const QStringList before = everyFile(db.folder());
-    const DataError error = restoreFailure([&] { RestoredLedger::restore(settings.folder, settings, host + u':' + cut, Moment.addDays(2)); });
+    const DataError error = restoreFailure([&] { LedgerStore::forFolder(settings)->restore(host + u':' + cut, Moment.addDays(2)); });
     EXPECT_TRUE(error.message().startsWith(QStringLiteral("Yedek geri yüklenemedi: %1").arg(host + u':' + cut)))
         << error.message().toStdString() << " / " << error.details().toStdString();
     EXPECT_EQ(everyFile(db.folder()), before);

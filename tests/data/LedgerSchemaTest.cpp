@@ -2,18 +2,19 @@
 // version 1 (made before the version was kept, fixtures/ledger_v1.sql) is brought up to
 // date when it is opened, in one transaction, and then holds what a new ledger holds; a
 // ledger newer than the program is refused; an old template is brought up to date before
-// a company's ledger is copied from it.
+// a company's ledger is made from it, in a local folder and on a server alike.
 
-#include "CompanyLedgers.h"
 #include "Connection.h"
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
 #include "FixtureFile.h"
 #include "LedgerSchema.h"
+#include "LedgerStore.h"
 #include "Query.h"
 #include "SchemaText.h"
 #include "SqlScript.h"
+#include "StoreKinds.h"
 #include "TFrm_DataModule.h"
 #include "TestDatabase.h"
 #include "Transaction.h"
@@ -159,35 +160,27 @@ TEST_F(LedgerSchemaTest, AFailedUpgradeLeavesTheLedgerAtItsOldVersion)
     EXPECT_EQ(statementInputs(oldLedger), 3);
 }
 
-TEST_F(LedgerSchemaTest, AnOldTemplateIsBroughtUpToDateBeforeACompanyLedgerIsCopiedFromIt)
+// The template is brought up to date (through the server, on a server folder) before the
+// company's ledger is made from it.
+template <typename Kind>
+class LedgerSchemaOfTheTemplate : public ::testing::Test
 {
+};
+TYPED_TEST_SUITE(LedgerSchemaOfTheTemplate, StoreKinds, StoreKindNames);
+
+TYPED_TEST(LedgerSchemaOfTheTemplate, AnOldTemplateIsBroughtUpToDateBeforeALedgerIsMadeFromIt)
+{
+    if (const QString why = TypeParam::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    TestDatabase db;
     const QString templateFile = DatabaseFiles::templateFile(db.folder());
     ASSERT_TRUE(QFile::remove(templateFile));
     makeVersion1Ledger(templateFile, false);
     ASSERT_EQ(versionOf(templateFile), LedgerSchema::FirstVersion);
-
-    const QString made = CompanyLedgers::create(db.folder(), DatabaseSettings{db.folder(), QStringLiteral("SYSDBA"), {}, false},
-                                                QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
-    EXPECT_EQ(versionOf(templateFile), LedgerSchema::CurrentVersion);
-    EXPECT_EQ(versionOf(DatabaseFiles::ledgerFile(db.folder(), made)), LedgerSchema::CurrentVersion);
-    EXPECT_EQ(schemaOf(DatabaseFiles::ledgerFile(db.folder(), made)), schemaOf(db.ledgerFile()));
-}
-
-// On a server the template is brought up to date through the server before the server
-// makes the company's ledger from it.
-TEST(LedgerSchemaOnServer, AnOldTemplateIsBroughtUpToDateBeforeTheServerCopiesIt)
-{
-    const QString host = qEnvironmentVariable("NURV_TEST_SERVER");
-    if (host.isEmpty())
-        GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
-    TestDatabase db;
-    ASSERT_TRUE(QFile::remove(DatabaseFiles::templateFile(db.folder())));
-    makeVersion1Ledger(DatabaseFiles::templateFile(db.folder()), false);
-    openFolderToServer(db.folder());
-    const DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
-                                    qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
-    const auto serverVersion = [&](const QString &file) {
-        Connection c(QStringLiteral("sunucu"));
+    TypeParam::prepare(db.folder());
+    const DatabaseSettings settings = TypeParam::settingsFor(db.folder());
+    const auto versionThroughStore = [&](const QString &file) {
+        Connection c(QStringLiteral("surum"));
         c.useSettings(settings);
         c.setDatabaseName(file);
         c.connect();
@@ -195,10 +188,15 @@ TEST(LedgerSchemaOnServer, AnOldTemplateIsBroughtUpToDateBeforeTheServerCopiesIt
         c.disconnect();
         return version;
     };
-    const QString made = CompanyLedgers::create(settings.folder, settings, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
-    EXPECT_EQ(serverVersion(DatabaseFiles::templateFile(settings.folder)), LedgerSchema::CurrentVersion);
-    EXPECT_EQ(serverVersion(DatabaseFiles::ledgerFile(settings.folder, made)), LedgerSchema::CurrentVersion);
-    CompanyLedgers::remove(settings.folder, settings, made);
+
+    const std::unique_ptr<LedgerStore> store = LedgerStore::forFolder(settings);
+    const QString made = store->create(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(versionThroughStore(DatabaseFiles::templateFile(settings.folder)), LedgerSchema::CurrentVersion);
+    EXPECT_EQ(versionThroughStore(store->ledgerFile(made)), LedgerSchema::CurrentVersion);
+    if (!TypeParam::onServer) {
+        EXPECT_EQ(schemaOf(store->ledgerFile(made)), schemaOf(db.ledgerFile()));
+    }
+    store->remove(made);
 }
 
 // A period asked of the procedure is read through the date indexes: the engine's count of

@@ -4,6 +4,7 @@
 #include "DataError.h"
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
+#include "LocalLedgerStore.h"
 #include "PasswordHash.h"
 #include "Statement.h"
 #include "TFrm_DataModule.h"
@@ -184,13 +185,14 @@ TEST(DatabaseFiles, NewLedgerNeverReplacesAnExistingOne)
 {
     TestDatabase db;
     const QDateTime at(QDate(2023, 3, 15), QTime(9, 5, 7));
-    const QString first = DatabaseFiles::createLedgerFile(db.folder(), at);
-    const QString second = DatabaseFiles::createLedgerFile(db.folder(), at);
+    const LocalLedgerStore store(DatabaseSettings{db.folder(), QStringLiteral("SYSDBA"), {}, false});
+    const QString first = store.create(at);
+    const QString second = store.create(at);
     EXPECT_EQ(first, QStringLiteral("2023_09_05_07"));
     EXPECT_EQ(second, QStringLiteral("2023_09_05_07_2"));
     EXPECT_TRUE(QFile::exists(QDir(db.folder()).filePath(QStringLiteral("2023_09_05_07.FDB"))));
     // A ledger spelt ".Fdb" by the older program also blocks the name.
     QFile::rename(QDir(db.folder()).filePath(QStringLiteral("2023_09_05_07_2.FDB")),
                   QDir(db.folder()).filePath(QStringLiteral("2023_09_05_07_2.Fdb")));
-    EXPECT_EQ(DatabaseFiles::newLedgerName(db.folder(), at), QStringLiteral("2023_09_05_07_3"));
+    EXPECT_EQ(store.create(at), QStringLiteral("2023_09_05_07_3"));
 }

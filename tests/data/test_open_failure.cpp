@@ -2,6 +2,8 @@
 // with the engine's own words and codes kept.
 
 #include "DataError.h"
+#include "DatabaseFiles.h"
+#include "LedgerStore.h"
 #include "OpenFailure.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
@@ -90,16 +92,34 @@ TEST(OpenFailure, MissingLedgerIsNamed)
     }
 }
 
-// A server's files cannot be looked at from here: the engine's message stays, with the path.
-TEST(OpenFailure, ServerPathKeepsTheEnginesMessage)
+// The folder's store says which explanation applies: a local folder's disk is looked at; a
+// server's files cannot be looked at from here, so the engine's message stays, with the
+// path (even where a local path of the same text would show a cause).
+TEST(OpenFailure, TheFoldersStoreChoosesBetweenTheDiskAndTheEnginesWords)
 {
-    const QString file = QStringLiteral("127.0.0.1/1:/yok/FIRMA.FDB");
+    QTemporaryDir dir;
     const DbError engine = DbError::fromStatusText(QStringLiteral("Unable to complete network request"),
                                                    {GdsCode::NetworkError});
-    const DbError e = explainOpenFailure(engine, file, QStringLiteral("Firma kataloğu (FIRMA.FDB)"));
-    EXPECT_EQ(e.message(), "Firma kataloğu (FIRMA.FDB) açılamadı: " + file + "\nVeri tabanı sunucusuna ulaşılamadı.");
-    EXPECT_EQ(e.details(), engine.details());
-    EXPECT_EQ(e.codes(), engine.codes());
+    struct Case {
+        const char *name;
+        QString folder;
+        QString message;
+    };
+    const QString missing = dir.filePath(QStringLiteral("yok"));
+    const QString server = QStringLiteral("127.0.0.1/1:") + missing;
+    const Case cases[] = {
+        {"local", missing, "Firma kataloğu (FIRMA.FDB) açılamadı; veri tabanı klasörü bulunamadı: " + missing},
+        {"server", server,
+         "Firma kataloğu (FIRMA.FDB) açılamadı: " + server + "/FIRMA.FDB\nVeri tabanı sunucusuna ulaşılamadı."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DbError e = LedgerStore::forFolder(DatabaseSettings{c.folder, {}, {}, false})
+                              ->openFailure(engine, DatabaseFiles::catalogueFile(c.folder), QStringLiteral("Firma kataloğu (FIRMA.FDB)"));
+        EXPECT_EQ(e.message(), c.message);
+        EXPECT_EQ(e.details(), engine.details());
+        EXPECT_EQ(e.codes(), engine.codes());
+    }
 }
 
 #ifdef Q_OS_UNIX

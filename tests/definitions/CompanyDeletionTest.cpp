@@ -4,11 +4,11 @@
 // catalogue names one; the company this run works in, one whose ledger another program
 // holds, and files outside the database folder are left alone.
 
-#include "CompanyLedgers.h"
 #include "RestoredLedger.h"
 #include "CompanyWindowFixture.h"
 #include "OldCatalogue.h"
 #include "LedgerBackup.h"
+#include "LedgerStore.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -128,7 +128,7 @@ TEST_F(CompanyDeletion, TheQuestionCountsTheRecordsAndTheBackupKeepsThem)
         expectDeletedWithBackup(dialogs.last(), Second);
         EXPECT_FALSE(ledgerExists(SecondLedger));
         EXPECT_TRUE(QFileInfo::exists(backupOf(Second)));
-        EXPECT_TRUE(LedgerBackup::backups(db.folder(), Second).isEmpty())
+        EXPECT_TRUE(backupFiles(db.folder(), Second).isEmpty())
             << "never counted, nor pruned, among the backups of a later company of that code";
         dialogs.clear();
     });
@@ -137,7 +137,7 @@ TEST_F(CompanyDeletion, TheQuestionCountsTheRecordsAndTheBackupKeepsThem)
     // The backup restores into a ledger with every record.
     DatabaseSettings settings;
     settings.folder = db.folder();
-    const QString restored = RestoredLedger::restore(db.folder(), settings, backupOf(Second),
+    const QString restored = LedgerStore::forFolder(settings)->restore(backupOf(Second),
                                                      QDateTime(QDate(2023, 3, 16), QTime(10, 0, 0)))
                                  ->adopt();
     EXPECT_EQ(expenseCount(ledgerPath(restored)), 1234);

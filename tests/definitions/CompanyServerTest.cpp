@@ -3,10 +3,17 @@
 // server's "Yedek" before it drops it. Needs the server that tools/test-server.sh starts;
 // skipped without it.
 
+#include "AdministratorPasswordBox.h"
 #include "CompanyWindowFixture.h"
+#include "DataError.h"
 #include "IniFile.h"
 #include "LedgerBackup.h"
+#include "ProgramRole.h"
 #include "Query.h"
+#include "ServerAdministrator.h"
+#include "ServerUserCommand.h"
+
+#include <QRandomGenerator>
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,6 +169,112 @@ TEST_F(CompanyOnServer, NoTemplateOnTheServerSavesNothing)
     });
     EXPECT_EQ(companiesOnServer(), QStringLiteral("DEMO:") + db.ledgerName());
     EXPECT_EQ(databaseFiles(), before);
+}
+
+// The same window when the workstations connect with the program's own server user
+// (harcama-setup --server-user): making and deleting a company's ledger asks for the
+// administrator's password in a box, once in a window, and a box left unanswered saves
+// nothing.
+class CompanyOnServerAsProgram : public CompanyOnServer
+{
+protected:
+    void SetUp() override
+    {
+        CompanyOnServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QDir().mkpath(LedgerBackup::folder(db.folder()));
+        openFolderToServer(db.folder());
+        user = QStringLiteral("NURV_PENCERE_%1").arg(QRandomGenerator::system()->generate() % 1000000000u);
+        ServerUserCommand::Options options;
+        options.folder = settings.folder;
+        options.administratorPassword = settings.password;
+        options.iniPath = databaseSettingsPath();
+        options.user = user;
+        ServerUserCommand::run(options);
+        program = readDatabaseSettings(databaseSettingsPath());
+        ASSERT_EQ(program.user, user);
+        catalogue.IBDatabase.disconnect();
+        ledger.Database.disconnect();
+        catalogue.applySettings(program);
+        ledger.applySettings(program);
+        catalogue.connectCatalogue(program.folder);
+        ledger.connectLedger(program.folder, db.ledgerName());
+        loginAs(TestDatabase::userName());
+        installAdministratorPasswordBox();
+    }
+
+    void TearDown() override
+    {
+        ServerAdministrator::setPrompt({});
+        if (!user.isEmpty()) {
+            Connection admin;
+            admin.useSettings(settings);
+            admin.setDatabaseName(DatabaseFiles::catalogueFile(settings.folder));
+            admin.connect();
+            ProgramRole::dropUser(admin, user);
+            admin.disconnect();
+        }
+        CompanyOnServer::TearDown();
+    }
+
+    QString user;
+    DatabaseSettings program;
+};
+
+TEST_F(CompanyOnServerAsProgram, MakingAndDeletingALedgerAsksTheAdministrator)
+{
+    const QString demo = QStringLiteral("DEMO:") + db.ledgerName();
+    // Declined: nothing is saved, and the window says why.
+    inWindow([&](TFrm_Firma_Tanimlari &w) {
+        EXPECT_EQ(w.settings().user, user);
+        addCompanyInWindow(w, QStringLiteral("SUNUCU"), QStringLiteral("Sunucu A.Ş."));
+        ASSERT_EQ(dialogs.passwordRequests().size(), 1);
+        EXPECT_TRUE(dialogs.passwordRequests().constFirst().label.startsWith(
+            QStringLiteral("Yeni firmanın veri tabanını oluşturmak için sunucu yöneticisinin (SYSDBA) şifresi gerekiyor.")));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("Şifre girilmediği için yapılmadı"))) << dialogs.last().text.toStdString();
+        EXPECT_TRUE(w.isEditing());
+        w.cxButton6->click();
+        dialogs.clear();
+    });
+    EXPECT_EQ(companiesOnServer(), demo);
+
+    inWindow([&](TFrm_Firma_Tanimlari &w) {
+        dialogs.typePassword(settings.password);
+        addCompanyInWindow(w, QStringLiteral("SUNUCU"), QStringLiteral("Sunucu A.Ş."));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString() << dialogs.last().details.toStdString();
+        EXPECT_EQ(dialogs.passwordRequests().size(), 1);
+        dialogs.clear();
+    });
+    EXPECT_EQ(companiesOnServer(), QStringLiteral("%1,SUNUCU:%2").arg(demo, Ledger));
+    // The new ledger is the program user's to work in, and not its to drop.
+    {
+        Connection workstation;
+        workstation.useSettings(program);
+        workstation.setDatabaseName(DatabaseFiles::ledgerFile(settings.folder, Ledger));
+        workstation.connect();
+        Transaction transaction(workstation);
+        workstation.executeImmediate(transaction,
+                                     QStringLiteral("insert into TBL_HARCAMA_BIRIMI (ID, HARCAMA_BIRIMI) values (1, 'Merkez')"));
+        transaction.commit();
+        EXPECT_THROW(workstation.dropDatabase(), DbError);
+        if (workstation.isConnected())
+            workstation.disconnect();
+    }
+
+    // The backup before the deletion and the drop: one password for both.
+    inWindow([&](TFrm_Firma_Tanimlari &w) {
+        ASSERT_TRUE(w.companies().locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("SUNUCU")));
+        dialogs.typePassword(settings.password);
+        dialogs.answer(Dialogs::Yes);
+        w.cxButton3->click();
+        EXPECT_EQ(dialogs.passwordRequests().size(), 1);
+        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Firma silindi."))) << dialogs.last().text.toStdString();
+        dialogs.clear();
+    });
+    EXPECT_EQ(companiesOnServer(), demo);
+    EXPECT_FALSE(ledgerExists(Ledger));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "DatabaseSetup.h"
 #include "DemoLedger.h"
 #include "LedgerBackup.h"
+#include "LedgerStore.h"
 #include "OldCatalogue.h"
 #include "PasswordHash.h"
 #include "TFrm_DataModule_Firma.h"
@@ -172,6 +173,21 @@ TEST(Setup, RefusesAFolderThatHoldsACatalogue)
     QFile f(db.catalogueFile());
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), before);
+}
+
+// The tool makes a folder with the embedded engine: a folder on a server is the server's to
+// write, and nothing is made for it.
+TEST(Setup, RefusesAFolderOnAServer)
+{
+    QTemporaryDir dir;
+    SetupOptions o = quickOptions(QStringLiteral("127.0.0.1:") + dir.filePath(QStringLiteral("veri")));
+    try {
+        setUpDatabaseFolder(o);
+        FAIL() << "a server's folder must not be made from here";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Kurulum yerel bir klasöre yapılır; sunucu adresi verilemez (--folder): ") + o.folder);
+    }
+    EXPECT_EQ(snapshot(dir.path()), QStringList());
 }
 
 TEST(SetupTool, GeneratesAPasswordPrintsItOnceAndFailsNonZero)
@@ -533,13 +549,13 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
     const ToolRun first = setupTool({"--backup", "--folder", db.folder()});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.startsWith("Yedek alındı: ")) << first.out.toStdString();
-    const QStringList backups = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO"));
+    const QStringList backups = backupFiles(db.folder(), QStringLiteral("DEMO"));
     ASSERT_EQ(backups.size(), 1);
     const ToolRun pruned = setupTool({"--backup", "--ini", ini});
     ASSERT_EQ(pruned.exitCode, 0) << pruned.err.toStdString();
     EXPECT_TRUE(pruned.out.contains(QStringLiteral("Eski yedek silindi: ") + QDir::toNativeSeparators(backups[0])))
         << pruned.out.toStdString();
-    const QStringList kept = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO"));
+    const QStringList kept = backupFiles(db.folder(), QStringLiteral("DEMO"));
     ASSERT_EQ(kept.size(), 1);
 
     execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (2, 'Sonradan')");
@@ -554,7 +570,7 @@ TEST(SetupTool, BackupAndRestoreFromTheCommandLine)
             EXPECT_EQ(busy.exitCode, 1) << args.first().toStdString();
             EXPECT_TRUE(busy.err.contains("başka bir programda")) << busy.err.toStdString();
         }
-        EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")), kept);
+        EXPECT_EQ(backupFiles(db.folder(), QStringLiteral("DEMO")), kept);
         EXPECT_EQ(QDir(db.folder()).entryList({"*.FDB"}, QDir::Files).size(), 2);
         program.disconnect();
     }
@@ -601,7 +617,7 @@ TEST(SetupTool, RestoreRefusesACutOffBackupAndLeavesEverythingAsItWas)
     }
     const ToolRun made = setupTool({"--backup", "--folder", db.folder()});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    const QString backup = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).constFirst();
+    const QString backup = backupFiles(db.folder(), QStringLiteral("DEMO")).constFirst();
     const qint64 size = QFileInfo(backup).size();
     QTemporaryDir cuts;
     const QStringList before = fileNames(db.folder());
@@ -632,8 +648,8 @@ TEST(SetupTool, RestoreOfAnotherCompanysBackupNeedsToBeMeant)
 {
     TestDatabase db;
     execute(db.ledgerFile(), "insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (1, '01.12.2026', 10, 'TL')");
-    const QString backup = LedgerBackup::backUp(db.folder(), DatabaseSettings{db.folder(), QStringLiteral("SYSDBA"), {}, false},
-                                                QStringLiteral("BASKA"), db.ledgerName(), QDateTime(QDate(2026, 12, 13), QTime(9, 15)));
+    const QString backup = LedgerStore::forFolder(DatabaseSettings{db.folder(), QStringLiteral("SYSDBA"), {}, false})
+                               ->backUp(QStringLiteral("BASKA"), db.ledgerName(), QDateTime(QDate(2026, 12, 13), QTime(9, 15)));
     execute(db.ledgerFile(), "insert into TBL_HARCAMA (ID, TARIH, HARCAMA, PARA_BIRIMI) values (2, '02.12.2026', 10, 'TL')");
     const QStringList before = fileNames(db.folder());
 
@@ -706,7 +722,7 @@ TEST(SetupTool, TheNextRunRemovesWhatAKilledRunLeft)
     }
     const ToolRun made = setupTool({"--backup", "--folder", db.folder()});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    const QString backup = LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).constFirst();
+    const QString backup = backupFiles(db.folder(), QStringLiteral("DEMO")).constFirst();
     const QString yedek = LedgerBackup::folder(db.folder());
 
     const QString partBackup = killWhenItWrites({"--backup", "--folder", db.folder()}, yedek, QStringLiteral("*.fbk.yaziliyor"));
@@ -736,7 +752,7 @@ TEST(SetupTool, TheNextRunRemovesWhatAKilledRunLeft)
         << next.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(othersBackup));
     EXPECT_TRUE(QFileInfo::exists(notes));
-    EXPECT_EQ(LedgerBackup::backups(db.folder(), QStringLiteral("DEMO")).size(), 2);
+    EXPECT_EQ(backupFiles(db.folder(), QStringLiteral("DEMO")).size(), 2);
     EXPECT_EQ(scalar(db.ledgerFile(), "select count(*) from TBL_HARCAMA").toInt(), 20000);
 }
 
@@ -778,7 +794,9 @@ TEST(SetupTool, AdminMakesTheFirstAdministratorOfACatalogueWithoutOne)
 
     for (const QStringList &args : {QStringList{"--admin", "ali"}, QStringList{"--admin", "", "--folder", db.folder()},
                                     QStringList{"--admin", "ali", "--folder", db.folder(), "--user", "u"},
-                                    QStringList{"--admin", "ali", "--folder", db.folder(), "--backup"}}) {
+                                    QStringList{"--admin", "ali", "--folder", db.folder(), "--backup"},
+                                    QStringList{"--admin", "ali", "--ini", db.folder() + "/Db_Ayar.ini", "--server-user"},
+                                    QStringList{"--admin", "ali", "--folder", db.folder(), "--server-password-stdin"}}) {
         const ToolRun wrong = setupTool(args);
         EXPECT_EQ(wrong.exitCode, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(wrong.err.startsWith("Hata: ")) << wrong.err.toStdString();

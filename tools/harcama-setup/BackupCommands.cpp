@@ -1,11 +1,10 @@
 #include "BackupCommands.h"
 
-#include "CompanyLedgers.h"
 #include "Connection.h"
 #include "DataError.h"
 #include "DatabaseFiles.h"
-#include "LedgerBackup.h"
 #include "LedgerBackupRecord.h"
+#include "LedgerStore.h"
 #include "Query.h"
 #include "RestoredLedger.h"
 #include "Transaction.h"
@@ -40,12 +39,12 @@ Company findIn(Connection &catalogue, const QString &companyCode)
 
 // The records of the ledger the company has now, to show beside the backup's; none when
 // it cannot be read (another program holds it: the switch then says so).
-QMap<QString, qint64> currentRecords(const DatabaseSettings &settings, const Company &company)
+QMap<QString, qint64> currentRecords(const LedgerStore &store, const Company &company)
 {
     try {
         Connection ledger(QStringLiteral("SimdikiDefter"));
-        ledger.useSettings(settings);
-        ledger.setDatabaseName(DatabaseFiles::ledgerFile(settings.folder, company.ledgerName));
+        ledger.useSettings(store.settings());
+        ledger.setDatabaseName(store.ledgerFile(company.ledgerName));
         ledger.connect();
         const QMap<QString, qint64> counts = LedgerBackupRecord::countRecords(ledger);
         ledger.disconnect();
@@ -66,12 +65,14 @@ Company findCompany(const DatabaseSettings &settings, const QString &companyCode
     return company;
 }
 
-QString backUp(const DatabaseSettings &settings, const QString &companyCode, const QDateTime &now)
+BackedUp backUp(const DatabaseSettings &settings, const QString &companyCode, const QDateTime &now)
 {
     const Company company = findCompany(settings, companyCode);
-    const QString file = LedgerBackup::backUp(settings.folder, settings, company.code, company.ledgerName, now);
-    LedgerBackup::prune(settings.folder, company.code, settings.backupsKept);
-    return file;
+    const std::unique_ptr<LedgerStore> store = LedgerStore::forFolder(settings);
+    BackedUp result;
+    result.file = store->backUp(company.code, company.ledgerName, now);
+    result.removed = store->prune(company.code, settings.backupsKept);
+    return result;
 }
 
 Restored restore(const DatabaseSettings &settings, const QString &companyCode, const QString &backupFile,
@@ -80,9 +81,10 @@ Restored restore(const DatabaseSettings &settings, const QString &companyCode, c
     Connection catalogue(QStringLiteral("Katalog"));
     connectCatalogue(catalogue, settings);
     const Company company = findIn(catalogue, companyCode);
-    const std::unique_ptr<RestoredLedger> restored = RestoredLedger::restore(settings.folder, settings, backupFile, now);
+    const std::unique_ptr<LedgerStore> store = LedgerStore::forFolder(settings);
+    const std::unique_ptr<RestoredLedger> restored = store->restore(backupFile, now);
     Restored result;
-    result.summary = LedgerBackupRecord::describe(restored->record(), restored->arrived(), currentRecords(settings, company));
+    result.summary = LedgerBackupRecord::describe(restored->record(), restored->arrived(), currentRecords(*store, company));
     const QString backupCompany = restored->record().companyCode;
     if (!restored->record().isEmpty() && backupCompany != company.code && !otherCompany)
         throw DataError(QStringLiteral("Bu yedek %1 firmasının değil, %2 firmasının yedeği; geri yüklenmedi.\n%3\n"
@@ -90,11 +92,10 @@ Restored restore(const DatabaseSettings &settings, const QString &companyCode, c
                             .arg(company.code, backupCompany, result.summary.join(u'\n')));
     result.ledgerName = restored->adopt();
     try {
-        result.keptName = CompanyLedgers::switchLedger(catalogue, company.id, settings.folder, settings,
-                                                       company.ledgerName, result.ledgerName, now);
+        result.keptName = store->switchLedger(catalogue, company.id, company.ledgerName, result.ledgerName, now);
     } catch (const AppError &) {
         try {
-            CompanyLedgers::remove(settings.folder, settings, result.ledgerName);
+            store->remove(result.ledgerName);
         } catch (const AppError &) {
             // The switch's own error is the one to tell.
         }

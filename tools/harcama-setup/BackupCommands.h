@@ -22,8 +22,13 @@ struct Company
 Company findCompany(const DatabaseSettings &settings, const QString &companyCode);
 
 // Backs the company's ledger up into the folder's "Yedek" and removes its oldest backups
-// beyond settings.backupsKept. Returns the backup file.
-QString backUp(const DatabaseSettings &settings, const QString &companyCode, const QDateTime &now);
+// beyond settings.backupsKept.
+struct BackedUp
+{
+    QString file;         // the backup
+    QStringList removed;  // the old backups removed
+};
+BackedUp backUp(const DatabaseSettings &settings, const QString &companyCode, const QDateTime &now);
 
 struct Restored
 {

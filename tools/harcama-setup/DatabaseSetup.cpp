@@ -5,6 +5,7 @@
 #include "DatabaseFiles.h"
 #include "DatabaseSettings.h"
 #include "LedgerBackup.h"
+#include "LedgerStore.h"
 #include "PasswordHash.h"
 #include "Query.h"
 #include "SqlScript.h"
@@ -156,7 +157,7 @@ void checkFolder(const QString &given)
 {
     if (given.trimmed().isEmpty())
         throw DataError(QStringLiteral("Veri tabanı klasörü belirtilmedi (--folder)."));
-    if (DatabaseFiles::isServerPath(given))
+    if (!LedgerStore::forFolder(DatabaseSettings{given, {}, {}, false})->canBeMadeHere())
         throw DataError(QStringLiteral("Kurulum yerel bir klasöre yapılır; sunucu adresi verilemez (--folder): %1").arg(given));
     const QString folder = QDir(given).absolutePath();
     const QFileInfo info(folder);
@@ -283,7 +284,7 @@ SetupResult setUpDatabaseFolder(const SetupOptions &options)
     checkStop(options);
     createFromScript(DatabaseFiles::catalogueFile(result.folder), QStringLiteral(":/schema/catalogue.sql"), &made);
     checkStop(options);
-    result.ledgerName = DatabaseFiles::createLedgerFile(result.folder, options.now);
+    result.ledgerName = LedgerStore::forFolder(DatabaseSettings{result.folder, QStringLiteral("SYSDBA"), {}, false})->create(options.now);
     result.ledgerFile = DatabaseFiles::ledgerFile(result.folder, result.ledgerName);
     made.file(result.ledgerFile);
     fillCatalogue(options, result);

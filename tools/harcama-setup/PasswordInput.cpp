@@ -23,8 +23,9 @@ bool stdinIsTerminal()
 #endif
 }
 
-// One line without its line end; nullopt at the end of the input.
-std::optional<QString> readLine()
+} // namespace
+
+std::optional<QString> PasswordInput::readLine()
 {
     std::string line;
     int c = 0;
@@ -42,6 +43,8 @@ std::optional<QString> readLine()
     return QString::fromStdString(line);
 }
 
+namespace {
+
 #ifndef Q_OS_WIN
 termios g_saved;
 volatile std::sig_atomic_t g_echoOff = 0;
@@ -56,10 +59,11 @@ void restoreEchoAndStop(int signal)
 }
 #endif
 
-// Reads a line from the terminal with what is typed not shown.
+} // namespace
+
 // The echo goes off before the question is shown, so that nothing typed after it shows,
 // and nothing typed ahead is thrown away.
-std::optional<QString> readHidden(const char *prompt)
+std::optional<QString> PasswordInput::readHidden(const char *prompt)
 {
 #ifdef Q_OS_WIN
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
@@ -94,8 +98,6 @@ std::optional<QString> readHidden(const char *prompt)
 #endif
     return line;
 }
-
-} // namespace
 
 PasswordInput::Result PasswordInput::readFromStandardInput()
 {

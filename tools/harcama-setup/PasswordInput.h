@@ -19,4 +19,10 @@ struct Result
 // shown; from a file or a pipe the first line is read. An empty password is refused.
 Result readFromStandardInput();
 
+// The two steps every password of the tool is read with (the first user's, the server
+// administrator's): one line of standard input without its line end (nullopt at its end),
+// and one line of the terminal with what is typed not shown, the prompt on standard error.
+std::optional<QString> readLine();
+std::optional<QString> readHidden(const char *prompt);
+
 } // namespace PasswordInput

@@ -2,17 +2,21 @@
 //   harcama-setup --folder KLASÖR --user AD [--password-stdin | --password ŞİFRE] [--company KOD]
 //                 [--demo-rows SAYI] [--ini DOSYA]
 //   harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]
+//   harcama-setup --server-user --ini DOSYA [--folder SUNUCU:KLASÖR] [--server-user-name AD] [--server-password-stdin]
 //   harcama-setup --admin AD (--folder KLASÖR | --ini DOSYA)
 
 #include "AdminCommand.h"
 #include "AppError.h"
 #include "BackupCommands.h"
-#include "DatabaseFiles.h"
 #include "DatabaseSetup.h"
 #include "FbApi.h"
-#include "LedgerBackup.h"
+#include "LedgerStore.h"
 #include "LeftoverFiles.h"
 #include "PasswordInput.h"
+#include "ProgramRole.h"
+#include "SecretInput.h"
+#include "ServerAdministrator.h"
+#include "ServerUserCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,6 +43,8 @@ const QString Usage = QStringLiteral(
     "Kullanım: harcama-setup --folder KLASÖR --user AD [--password-stdin | --password ŞİFRE] [--company KOD] [--demo-rows SAYI]\n"
     "                        [--ini DOSYA]\n"
     "          harcama-setup --backup | --restore YEDEK [--other-company]  (--folder KLASÖR | --ini DOSYA) [--company KOD]\n"
+    "                        [--server-password-stdin]\n"
+    "          harcama-setup --server-user --ini DOSYA [--folder SUNUCU:KLASÖR] [--server-user-name AD] [--server-password-stdin]\n"
     "          harcama-setup --admin AD (--folder KLASÖR | --ini DOSYA)");
 
 QString helpText()
@@ -90,6 +96,34 @@ Yedekler:
   kullanıcı ve şifre de oradan alınır) verilir; firma --company ile (verilmezse DEMO).
   İkisi de önce, yarıda kalmış (durdurulmuş) bir yedeklemeden ya da geri yüklemeden
   kalan dosyaları siler.
+
+Firebird sunucusu:
+  --server-user      Sunucudaki bir veri tabanı klasörü için programın kendi sunucu
+                     kullanıcısını (NURV_HARCAMA) ve rolünü (NURV_HARCAMA_ROL) oluşturur:
+                     rol, programın günlük işinin gerektirdiği yetkileri (tablolarda
+                     okuma, ekleme, değiştirme, silme; yordamları çalıştırma) katalogda,
+                     şablonda ve her firmanın veri tabanında alır; tablo değiştiremez,
+                     veri tabanı silemez. Veri tabanları gerekiyorsa önce bu programın
+                     sürümüne yükseltilir. Kullanıcı zaten varsa yeni bir şifre alır.
+                     Klasör ve kullanıcı --ini ile verilen Db_Ayar.ini'ye yazılır; SYSDBA
+                     ve şifresi dosyadan silinir, yeni kullanıcının uzun, rastgele şifresi
+                     dosyada kodlanmış olarak durur (her iş istasyonu bu dosyanın bir
+                     kopyasını kullanır; sistemin anahtarlığı olan bir iş istasyonunda
+                     program şifreyi ilk açılışta anahtarlığa taşır). Klasör --folder ile
+                     (sunucu:/klasör) ya da ayar dosyasından verilir. Yeni bir klasör önce
+                     sunucunun diskinde yerel olarak hazırlanır (--folder /klasör ...),
+                     sonra bu komutla sunucuya açılır.
+  --server-user-name AD
+                     Programın sunucu kullanıcısının adı (verilmezse NURV_HARCAMA): aynı
+                     sunucuda birden çok klasör varsa her birine ayrı bir kullanıcı.
+  --server-password-stdin
+                     Sunucu yöneticisinin (SYSDBA) şifresini standart girdinin ilk
+                     satırından okur. Verilmezse şifre uçbirimden, yazılanlar ekranda
+                     görünmeden sorulur. Şifre hiçbir yere yazılmaz.
+  Programın kendi kullanıcısıyla bağlanan bir klasörde yeni firma veri tabanı
+  oluşturmak, silmek, yedeklemek ve geri yüklemek sunucu yöneticisinin şifresini
+  o anda sorar (--backup ve --restore da). Günlük otomatik yedeği program almaz;
+  sunucuda harcama-setup --backup ile (örneğin her gece) alın.
 
 Yönetici:
   --admin AD         Yöneticisi olmayan bir firma kataloğunda (eski bir kurulumdan
@@ -191,11 +225,6 @@ void printError(QTextStream &err, const AppError &e)
         err << "Teknik ayrıntı: " << e.details() << "\n";
 }
 
-QString shownPath(const QString &path)
-{
-    return DatabaseFiles::isServerPath(path) ? path : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
 // --backup and --restore: the settings are Db_Ayar.ini's when --ini is given (the folder,
 // the connection's user and password, how many backups to keep), the folder --folder's
 // when that is given.
@@ -215,28 +244,72 @@ int runBackupCommand(const QString &folder, const QString &iniPath, const QStrin
         settings.folder = folder;
     if (settings.user.isEmpty())
         settings.user = QStringLiteral("SYSDBA");
+    const std::unique_ptr<LedgerStore> store = LedgerStore::forFolder(settings);
     // What a backup or a restore cut off before this run left goes first.
-    for (const QString &file : LeftoverFiles::remove(settings.folder, settings, LeftoverFiles::runStart()))
-        out << "Yarıda kalmış bir yedeklemeden ya da geri yüklemeden kalan dosya silindi: " << shownPath(file) << "\n";
+    for (const QString &file : store->removeLeftovers(LeftoverFiles::runStart()))
+        out << "Yarıda kalmış bir yedeklemeden ya da geri yüklemeden kalan dosya silindi: " << store->shown(file) << "\n";
     const QDateTime now = QDateTime::currentDateTime();
     try {
         if (restoreFile.isEmpty()) {
-            const QStringList before = LedgerBackup::backups(settings.folder, company);
-            const QString file = BackupCommands::backUp(settings, company, now);
-            out << "Yedek alındı: " << shownPath(file) << "\n";
-            for (const QString &old : before)
-                if (!QFileInfo::exists(old))
-                    out << "Eski yedek silindi: " << shownPath(old) << "\n";
+            const BackupCommands::BackedUp backedUp = BackupCommands::backUp(settings, company, now);
+            out << "Yedek alındı: " << store->shown(backedUp.file) << "\n";
+            for (const QString &old : backedUp.removed)
+                out << "Eski yedek silindi: " << store->shown(old) << "\n";
             return 0;
         }
         const BackupCommands::Restored restored = BackupCommands::restore(settings, company, restoreFile, now, otherCompany);
         for (const QString &line : restored.summary)
             out << line << "\n";
         out << "Yedek geri yüklendi. " << company << " firmasının veri tabanı artık: "
-            << shownPath(DatabaseFiles::ledgerFile(settings.folder, restored.ledgerName)) << "\n";
+            << store->shown(store->ledgerFile(restored.ledgerName)) << "\n";
         if (!restored.keptName.isEmpty())
-            out << "Eski veri tabanı dosyası saklandı: "
-                << shownPath(DatabaseFiles::ledgerFile(settings.folder, restored.keptName)) << "\n";
+            out << "Eski veri tabanı dosyası saklandı: " << store->shown(store->ledgerFile(restored.keptName)) << "\n";
+        return 0;
+    } catch (const AppError &e) {
+        printError(err, e);
+        return 1;
+    }
+}
+
+// The administrator's password, for work the program's own server user may not do, is
+// read when that work comes to it: from the terminal, or from standard input when asked.
+void installAdministratorPrompt(bool fromStandardInput)
+{
+    ServerAdministrator::setPrompt([fromStandardInput](const QString &purpose) {
+        return SecretInput::read(QStringLiteral("%1 için sunucu yöneticisinin (%2) şifresi: ").arg(purpose, ServerAdministrator::User),
+                                 fromStandardInput);
+    });
+}
+
+int runServerUserCommand(const QString &folder, const QString &iniPath, const QString &userName, bool fromStandardInput,
+                         QTextStream &out, QTextStream &err)
+{
+    ServerUserCommand::Options options;
+    options.user = userName;
+    options.iniPath = iniPath;
+    options.folder = folder;
+    try {
+        if (options.folder.isEmpty())
+            options.folder = readRequiredDatabaseSettings(iniPath).folder;
+        ServerUserCommand::checkFolder(options.folder);
+        const std::optional<QString> password =
+            SecretInput::read(QStringLiteral("Sunucu yöneticisinin (%1) şifresi: ").arg(ServerAdministrator::User), fromStandardInput);
+        if (!password || password->isEmpty()) {
+            err << "Hata: Sunucu yöneticisinin (SYSDBA) şifresi okunamadı. Uçbirimden çalıştırın ya da şifreyi "
+                   "--server-password-stdin ile standart girdiden verin.\n";
+            return 1;
+        }
+        options.administratorPassword = *password;
+        const ServerUserCommand::Result result = ServerUserCommand::run(options);
+        out << "Programın sunucu kullanıcısı hazır: " << result.user << " (rol " << ProgramRole::Role << ")\n";
+        for (const QString &database : result.databases)
+            out << "Yetkiler verildi: " << database << "\n";
+        for (const QString &missing : result.missingLedgers)
+            err << "Uyarı: Bu firma veri tabanı açılamadı; yetki verilmedi: " << missing << "\n";
+        out << "Ayar dosyası yazıldı: " << QDir::toNativeSeparators(QFileInfo(iniPath).absoluteFilePath()) << "\n"
+            << "Bu dosyayı iş istasyonlarına kopyalayın; SYSDBA şifresi artık hiçbir iş istasyonunda gerekmez.\n"
+            << "Günlük yedeği program bu kullanıcıyla almaz: sunucuda her firma için "
+               "harcama-setup --backup --ini DOSYA --company KOD --server-password-stdin komutunu her gün çalıştırın.\n";
         return 0;
     } catch (const AppError &e) {
         printError(err, e);
@@ -303,9 +376,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption backup(QStringLiteral("backup"), QString());
     const QCommandLineOption restore(QStringLiteral("restore"), QString(), QStringLiteral("YEDEK"));
     const QCommandLineOption otherCompany(QStringLiteral("other-company"), QString());
+    const QCommandLineOption serverUser(QStringLiteral("server-user"), QString());
+    const QCommandLineOption serverPasswordStdin(QStringLiteral("server-password-stdin"), QString());
+    const QCommandLineOption serverUserName(QStringLiteral("server-user-name"), QString(), QStringLiteral("AD"));
     const QCommandLineOption admin(QStringLiteral("admin"), QString(), QStringLiteral("AD"));
-    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore, admin};
-    parser.addOptions({help, version, backup, otherCompany, passwordStdin});
+    const QList<QCommandLineOption> withValue{folder, user, password, company, demoRows, ini, restore, serverUserName, admin};
+    parser.addOptions({help, version, backup, otherCompany, passwordStdin, serverUser, serverPasswordStdin});
     parser.addOptions(withValue);
 
     const QStringList arguments = QCoreApplication::arguments();
@@ -334,8 +410,18 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("--%1 seçeneği birden çok kez verildi.").arg(option.names().first()));
     if (parser.isSet(ini) && parser.value(ini).trimmed().isEmpty())
         return usageError(QStringLiteral("Ayar dosyasının yolu boş (--ini)."));
+    if (parser.isSet(serverUser)) {
+        for (const QCommandLineOption &option : {user, password, passwordStdin, company, demoRows, restore, backup, otherCompany, admin})
+            if (parser.isSet(option))
+                return usageError(QStringLiteral("--%1 seçeneği --server-user ile kullanılmaz.").arg(option.names().first()));
+        if (!parser.isSet(ini))
+            return usageError(QStringLiteral("Programın sunucu kullanıcısının yazılacağı ayar dosyası verilmedi (--ini)."));
+        return runServerUserCommand(parser.value(folder), parser.value(ini), parser.value(serverUserName),
+                                    parser.isSet(serverPasswordStdin), out, err);
+    }
     if (parser.isSet(admin)) {
-        if (const int refused = checkAdminCommand(parser, admin, {user, password, passwordStdin, company, demoRows, backup, restore, otherCompany},
+        if (const int refused = checkAdminCommand(parser, admin, {user, password, passwordStdin, company, demoRows, backup, restore,
+                                                            otherCompany, serverUser, serverUserName, serverPasswordStdin},
                                                   usageError))
             return refused;
         if (!parser.isSet(folder) && !parser.isSet(ini))
@@ -354,12 +440,17 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("Geri yüklenecek yedek dosyası boş (--restore)."));
         if (parser.isSet(otherCompany) && !parser.isSet(restore))
             return usageError(QStringLiteral("--other-company yalnızca --restore ile kullanılır."));
+        installAdministratorPrompt(parser.isSet(serverPasswordStdin));
         return runBackupCommand(parser.value(folder), parser.value(ini),
                                 parser.isSet(company) ? parser.value(company) : QStringLiteral("DEMO"), parser.value(restore),
                                 parser.isSet(otherCompany), out, err);
     }
     if (parser.isSet(otherCompany))
         return usageError(QStringLiteral("--other-company yalnızca --restore ile kullanılır."));
+    if (parser.isSet(serverUserName))
+        return usageError(QStringLiteral("--server-user-name yalnızca --server-user ile kullanılır."));
+    if (parser.isSet(serverPasswordStdin))
+        return usageError(QStringLiteral("--server-password-stdin yalnızca --server-user, --backup ve --restore ile kullanılır."));
     if (!parser.isSet(folder))
         return usageError(QStringLiteral("Veri tabanı klasörü verilmedi (--folder)."));
     if (!parser.isSet(user))
