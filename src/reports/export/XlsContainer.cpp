@@ -1,16 +1,11 @@
 #include "XlsContainer.h"
 
+#include "GsfLibrary.h"
 #include "XlsError.h"
-
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -39,7 +34,7 @@ FILE *streamOn(int fd)
 
 QString gsfReason(GsfOutput *output)
 {
-    const GError *error = output ? gsf_output_error(output) : nullptr;
+    const GError *error = output ? GsfLibrary::get().outputError(output) : nullptr;
     return error ? QString::fromUtf8(error->message) : QString();
 }
 
@@ -47,9 +42,7 @@ QString gsfReason(GsfOutput *output)
 
 XlsContainer::XlsContainer(const QString &fileName) : m_fileName(fileName), m_file(fileName)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { gsf_init(); });
-
+    const GsfLibrary &gsf = GsfLibrary::get();
     if (!m_file.open(QIODevice::WriteOnly))
         fail(XlsError::notCreated(fileName, m_file.errorString()));
     // libgsf writes through stdio into the save file's temporary file; the save file keeps
@@ -57,9 +50,9 @@ XlsContainer::XlsContainer(const QString &fileName) : m_fileName(fileName), m_fi
     FILE *file = streamOn(m_file.handle());
     if (!file)
         fail(XlsError::notWritten(fileName, QString::fromLocal8Bit(std::strerror(errno))));
-    m_sink = gsf_output_stdio_new_FILE(QFile::encodeName(fileName).constData(), file, FALSE);
-    m_root = gsf_outfile_msole_new(m_sink);
-    m_stream = gsf_outfile_new_child(m_root, "Workbook", FALSE);
+    m_sink = gsf.outputStdioNewFile(QFile::encodeName(fileName).constData(), file, FALSE);
+    m_root = gsf.outfileMsoleNew(m_sink);
+    m_stream = gsf.outfileNewChild(m_root, "Workbook", FALSE);
     if (!m_root || !m_stream)
         fail(XlsError::notWritten(fileName, gsfReason(m_sink)));
 }
@@ -75,20 +68,21 @@ XlsContainer::~XlsContainer()
 // writes then goes with the save file.
 void XlsContainer::release()
 {
+    const GsfLibrary &gsf = GsfLibrary::get();
     if (m_stream) {
-        gsf_output_close(m_stream);
-        g_object_unref(m_stream);
+        gsf.outputClose(m_stream);
+        gsf.objectUnref(m_stream);
         m_stream = nullptr;
     }
     if (m_root) {
-        gsf_output_close(GSF_OUTPUT(m_root));
-        g_object_unref(m_root);
+        gsf.outputClose(rootOutput());
+        gsf.objectUnref(m_root);
         m_root = nullptr;
     }
     if (m_sink) {
-        if (!gsf_output_is_closed(m_sink))
-            gsf_output_close(m_sink);
-        g_object_unref(m_sink);
+        if (!gsf.outputIsClosed(m_sink))
+            gsf.outputClose(m_sink);
+        gsf.objectUnref(m_sink);
         m_sink = nullptr;
     }
 }
@@ -104,29 +98,32 @@ void XlsContainer::fail(const XlsError &error)
 // refused write: the file's own error state tells.
 void XlsContainer::checkSink()
 {
-    if (gsf_output_error(m_sink))
+    const GsfLibrary &gsf = GsfLibrary::get();
+    if (gsf.outputError(m_sink))
         fail(XlsError::notWritten(m_fileName, gsfReason(m_sink)));
 }
 
 void XlsContainer::write(const uchar *data, size_t size)
 {
-    if (!gsf_output_write(m_stream, size, data))
+    const GsfLibrary &gsf = GsfLibrary::get();
+    if (!gsf.outputWrite(m_stream, size, data))
         fail(XlsError::notWritten(m_fileName, gsfReason(m_stream)));
     checkSink();
 }
 
 void XlsContainer::commit()
 {
-    bool closed = gsf_output_close(m_stream);
-    g_object_unref(m_stream);
+    const GsfLibrary &gsf = GsfLibrary::get();
+    bool closed = gsf.outputClose(m_stream);
+    gsf.objectUnref(m_stream);
     m_stream = nullptr;
     // Closing the compound file writes its directory and closes the file under it.
-    closed = gsf_output_close(GSF_OUTPUT(m_root)) && closed;
-    g_object_unref(m_root);
+    closed = gsf.outputClose(rootOutput()) && closed;
+    gsf.objectUnref(m_root);
     m_root = nullptr;
-    if (!closed || gsf_output_error(m_sink))
+    if (!closed || gsf.outputError(m_sink))
         fail(XlsError::notWritten(m_fileName, gsfReason(m_sink)));
-    g_object_unref(m_sink);
+    gsf.objectUnref(m_sink);
     m_sink = nullptr;
     if (!m_file.commit())
         fail(XlsError::notReplaced(m_fileName, m_file.errorString()));

@@ -31,6 +31,9 @@ private:
     [[noreturn]] void fail(const XlsError &error);
     void release();
     void checkSink();
+    // The compound file as the output it is (the GObject cast macro would bind GObject
+    // at link time).
+    GsfOutput *rootOutput() const { return reinterpret_cast<GsfOutput *>(m_root); }
 
     QString m_fileName;
     QSaveFile m_file;
