@@ -1,11 +1,8 @@
 #include "Startup.h"
 
 #include "AdministratorPasswordBox.h"
-#include "AppError.h"
-#include "DatabaseSettings.h"
 #include "Dialogs.h"
 #include "GuardedApplication.h"
-#include "LeftoverFiles.h"
 #include "Pictures.h"
 #include "ProgramInfo.h"
 #include "Skin.h"
@@ -14,6 +11,12 @@
 #include "WindowOpener.h"
 
 #include <QTimer>
+
+#include <thread>
+
+#ifdef Q_OS_LINUX
+#include <dlfcn.h>
+#endif
 
 #include <cstdio>
 
@@ -46,26 +49,32 @@ private:
     bool m_seen = false;
 };
 
-} // namespace
-
-void Startup::removeLeftovers()
+// Fontconfig reads its configuration (dozens of XML files) when text is first measured,
+// which the login window would wait for. Read on a second core while the application
+// object is being made, it is ready by then. The library is Qt's own dependency, already
+// loaded; where it is not there, nothing is done ahead.
+std::thread readFontConfiguration()
 {
-    try {
-        const DatabaseSettings settings = readDatabaseSettings(databaseSettingsPath());
-        LeftoverFiles::remove(settings.folder, settings, LeftoverFiles::runStart());
-    } catch (const AppError &) {
-        // The login reads the settings again and tells what is wrong with them.
-    }
+#ifdef Q_OS_LINUX
+    using Init = int (*)();
+    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+        return std::thread(init);
+#endif
+    return {};
 }
+
+} // namespace
 
 int Startup::run(int argc, char *argv[])
 {
+    std::thread fonts = readFontConfiguration();
     GuardedApplication app(argc, argv);
+    if (fonts.joinable())
+        fonts.join();
     Dialogs::setProgramTitle(ProgramInfo::Title);
     installAdministratorPasswordBox();
     app.setWindowIcon(Pictures::programIcon());
     Skin::apply(app);
-    removeLeftovers();
 
     FirstPaintProbe probe;
     if (measuringStartup())

@@ -7,6 +7,7 @@
 #include "DatabaseFiles.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "LeftoverFiles.h"
 #include "LinkLabel.h"
 #include "PasswordHash.h"
 #include "Pictures.h"
@@ -172,16 +173,12 @@ void TFrm_Giris::buildLayout()
 
 void TFrm_Giris::FormCreate()
 {
-    const PlatformServices platform = Platform::services();
-    platform.aliases.removeStoredAlias(kCatalogueAlias);
-    platform.aliases.removeStoredAlias(kLedgerAlias);
     // The modules live for the whole run, owned by the application. A test that opens
     // the login window twice in one process keeps the modules it made the first time.
     if (!Frm_DataModule_Firma)
         new TFrm_DataModule_Firma(qApp);
     if (!Frm_DataModule)
         new TFrm_DataModule(qApp);
-    Skin::activateTurkishTexts();
 }
 
 void TFrm_Giris::showEvent(QShowEvent *event)
@@ -216,6 +213,12 @@ void TFrm_Giris::runFormShow()
 
 void TFrm_Giris::FormShow()
 {
+    // What needs no window is done after the window's first paint, so that it shows sooner:
+    // Qt's own texts turn Turkish before any message can appear, and the old aliases go.
+    Skin::activateTurkishTexts();
+    const PlatformServices platform = Platform::services();
+    platform.aliases.removeStoredAlias(kCatalogueAlias);
+    platform.aliases.removeStoredAlias(kLedgerAlias);
     try {
         openCatalogue();
     } catch (const AppError &error) {
@@ -265,6 +268,8 @@ void TFrm_Giris::openCatalogue()
     // file, goes into this computer's keychain where there is one.
     moveServerPasswordToKeychain(settingsPath);
     const DatabaseSettings settings = readRequiredDatabaseSettings(settingsPath);
+    // Before the catalogue opens, and after the window's first paint rather than before it.
+    LeftoverFiles::remove(settings.folder, settings, LeftoverFiles::runStart());
     Session::setDatabaseFolder(settings.folder);
     Session::setDatabaseSettings(settings);
     Frm_DataModule_Firma->applySettings(settings);

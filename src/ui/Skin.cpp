@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGroupBox>
 #include <QLibraryInfo>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTranslator>
 
 namespace {
@@ -51,11 +55,42 @@ QFont programFont()
     return font;
 }
 
+// Fusion, with the frame of a group box drawn rather than stretched from Fusion's picture:
+// decoding that picture makes Qt load every image format plugin it has, which the login
+// window, the first window with a group box, would otherwise wait for before it shows.
+class SilverStyle : public QProxyStyle
+{
+public:
+    SilverStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameGroupBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // Where Fusion puts the frame: below the title, or near the top without one.
+        const int margin = 3;
+        int top = margin;
+        const auto *box = qobject_cast<const QGroupBox *>(widget);
+        if (!box || box->isCheckable() || !box->title().isEmpty())
+            top += qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget), option->fontMetrics.height());
+        const QRectF frame = QRectF(option->rect.adjusted(0, top, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(option->palette.color(QPalette::Window).darker(125));
+        painter->setBrush(QColor(255, 255, 255, 40));
+        painter->drawRoundedRect(frame, 2.5, 2.5);
+        painter->restore();
+    }
+};
+
 } // namespace
 
 void Skin::apply(QApplication &app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new SilverStyle);
     app.setPalette(silverPalette());
     app.setFont(programFont());
 }

@@ -2,8 +2,8 @@
 
 class QApplication;
 
-// The look every window shares: Qt's Fusion style with a light silver palette and
-// Tahoma 8 pt (or the closest sans-serif the machine has).
+// The look every window shares: Qt's Fusion style (its group box frame drawn, not a
+// picture) with a light silver palette and Tahoma 8 pt (or the closest sans-serif the machine has).
 namespace Skin {
 
 void apply(QApplication &app);

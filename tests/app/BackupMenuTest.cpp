@@ -13,7 +13,6 @@
 #include "LeftoverFiles.h"
 #include "ServiceManager.h"
 #include "Session.h"
-#include "Startup.h"
 #include "TFrm_Giris.h"
 #include "WindowOpener.h"
 
@@ -377,7 +376,7 @@ TEST_F(BackupMenuTest, RestoreOfACutOffBackupSwitchesNothingAndLeavesNothing)
 // At the program's start, what a backup or a restore cut off before it left in the
 // database folder of the settings is removed; what was written since the start, and files
 // of other names, stay.
-TEST_F(BackupMenuTest, TheStartRemovesWhatACutOffBackupOrRestoreLeft)
+TEST_F(BackupMenuTest, TheLoginWindowRemovesWhatACutOffBackupOrRestoreLeft)
 {
     const QString backup = LedgerStore::forFolder(readDatabaseSettings(databaseSettingsPath()))->backUp(Company,
                                                 db.ledgerName(), QDateTime::currentDateTime());
@@ -404,7 +403,10 @@ TEST_F(BackupMenuTest, TheStartRemovesWhatACutOffBackupOrRestoreLeft)
         ASSERT_TRUE(f.setFileTime(file.written, QFileDevice::FileModificationTime));
     }
 
-    Startup::removeLeftovers();
+    // Once the login window has been drawn and filled, before anything is written.
+    auto login = std::make_unique<TFrm_Giris>();
+    login->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->formShown(); }));
     for (const File &file : files)
         EXPECT_EQ(QFileInfo::exists(file.path), !file.removed) << file.what;
     EXPECT_TRUE(QFileInfo::exists(backup));

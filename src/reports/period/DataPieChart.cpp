@@ -3,18 +3,13 @@
 #include "DataSet.h"
 #include "ErrorGuard.h"
 #include "Formats.h"
+#include "LazyModule.h"
 #include "Money.h"
 #include "TurkishText.h"
 
-#include <QChart>
 #include <QCollator>
-#include <QCursor>
-#include <QLegend>
-#include <QLegendMarker>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QTimer>
-#include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -22,16 +17,6 @@
 namespace {
 
 const QString AmountPattern = QStringLiteral(",0.00");
-
-QFont tahoma(int pixelSize, bool bold)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 // The amount of a value of the dataset: exact for money, as close as a double allows for
 // a floating column; none for an empty value.
@@ -48,39 +33,35 @@ std::optional<Money> amountOf(const QVariant &value)
 
 } // namespace
 
-// The chart is given to the view as it is made: a view made without one makes a default
-// chart, which setChart() would then let go of without deleting.
-DataPieChart::DataPieChart(QWidget *parent)
-    : QChartView(new QChart, parent), m_series(new QPieSeries)
+DataPieChart::DataPieChart(QWidget *parent) : QWidget(parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setRenderHint(QPainter::Antialiasing);
-    setBackgroundRole(QPalette::Base);
-
-    QChart *c = chart();
-    c->addSeries(m_series);
-    c->setAnimationOptions(QChart::NoAnimation);
-    c->setBackgroundRoundness(0);
-    c->setBackgroundPen(Qt::NoPen);
-    c->setBackgroundBrush(palette().color(QPalette::Base));
-    c->setTitleFont(tahoma(13, true));
-    c->legend()->setFont(tahoma(11, false));
-    c->legend()->setAlignment(Qt::AlignRight);
-    c->legend()->setShowToolTips(true);
-    m_series->setPieSize(0.8);
-
-    connect(m_series, &QPieSeries::hovered, this, [this](QPieSlice *slice, bool entered) {
-        if (entered)
-            QToolTip::showText(QCursor::pos(), sliceHint(slice), this);
-        else
-            QToolTip::hideText();
-    });
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
 }
 
 DataPieChart::~DataPieChart()
 {
     for (const QMetaObject::Connection &c : std::as_const(m_connections))
         disconnect(c);
+}
+
+PieDrawing &DataPieChart::ensureDrawing()
+{
+    if (!m_drawing) {
+        const auto make = reinterpret_cast<MakePieDrawing>(
+            LazyModule::resolve(QLatin1String(PieDrawingModule), MakePieDrawingSymbol));
+        m_drawing = make(this);
+        m_drawing->setTitle(m_title);
+        m_drawing->setSlices(m_slices);
+        layout()->addWidget(m_drawing->widget());
+    }
+    return *m_drawing;
+}
+
+QWidget *DataPieChart::drawing()
+{
+    bringUpToDate();
+    return ensureDrawing().widget();
 }
 
 QString DataPieChart::emptyLabel()
@@ -126,20 +107,17 @@ void DataPieChart::setSources(const QString &labelField, const QString &valueFie
 
 void DataPieChart::setTitle(const QString &title)
 {
-    chart()->setTitle(title);
-}
-
-QPieSeries *DataPieChart::series()
-{
-    bringUpToDate();
-    return m_series;
+    m_title = title;
+    if (m_drawing)
+        m_drawing->setTitle(title);
 }
 
 QStringList DataPieChart::sliceLabels()
 {
+    bringUpToDate();
     QStringList labels;
-    for (const QPieSlice *slice : series()->slices())
-        labels << slice->label();
+    for (const PieSliceData &slice : std::as_const(m_slices))
+        labels << slice.label;
     return labels;
 }
 
@@ -147,15 +125,6 @@ QStringList DataPieChart::sliceAmounts()
 {
     bringUpToDate();
     return m_amounts;
-}
-
-QString DataPieChart::sliceHint(const QPieSlice *slice) const
-{
-    const int index = static_cast<int>(m_series->slices().indexOf(const_cast<QPieSlice *>(slice)));
-    if (index < 0 || index >= m_amounts.size())
-        return {};
-    return QStringLiteral("%1: %2 (%%3)")
-        .arg(slice->label(), m_amounts.at(index), Formats::formatNumber(QStringLiteral("0.0"), slice->percentage() * 100));
 }
 
 // The dataset changed: drawn when the chart is next shown, or in the next turn of the
@@ -175,8 +144,10 @@ void DataPieChart::dataChanged()
 
 void DataPieChart::showEvent(QShowEvent *event)
 {
-    QChartView::showEvent(event);
+    QWidget::showEvent(event);
     bringUpToDate();
+    if (!m_drawing)
+        ErrorGuard::run(window(), [this] { ensureDrawing(); });
 }
 
 void DataPieChart::bringUpToDate()
@@ -185,14 +156,16 @@ void DataPieChart::bringUpToDate()
         return;
     m_stale = false;
     if (!ErrorGuard::run(window(), [this] { rebuild(); })) {
-        m_series->clear();
+        m_slices.clear();
         m_amounts.clear();
     }
+    if (m_drawing)
+        m_drawing->setSlices(m_slices);
 }
 
 void DataPieChart::rebuild()
 {
-    m_series->clear();
+    m_slices.clear();
     m_amounts.clear();
     DataSet *set = m_dataSet;
     if (!set || !set->isActive())
@@ -215,17 +188,18 @@ void DataPieChart::rebuild()
     }
     const QCollator &collator = TurkishText::collator();
     std::stable_sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) { return collator.compare(a.label, b.label) < 0; });
-    QList<QPieSlice *> slices;
+    double total = 0;
+    for (const Row &row : rows)
+        total += row.amount.toDouble();
     for (const Row &row : rows) {
-        const QString text = row.label.trimmed().isEmpty() ? emptyLabel() : row.label;
-        auto *slice = new QPieSlice(text, row.amount.toDouble());
-        slice->setLabelVisible(false);
-        slice->setBrush(sliceColour(static_cast<int>(slices.size())));
-        slice->setBorderColor(palette().color(QPalette::Base));
-        slices << slice;
-        m_amounts << Formats::formatNumber(AmountPattern, row.amount);
+        PieSliceData slice;
+        slice.label = row.label.trimmed().isEmpty() ? emptyLabel() : row.label;
+        slice.value = row.amount.toDouble();
+        slice.colour = sliceColour(static_cast<int>(m_slices.size()));
+        const QString amount = Formats::formatNumber(AmountPattern, row.amount);
+        slice.hint = QStringLiteral("%1: %2 (%%3)")
+                         .arg(slice.label, amount, Formats::formatNumber(QStringLiteral("0.0"), slice.value / total * 100));
+        m_slices << slice;
+        m_amounts << amount;
     }
-    m_series->append(slices);
-    for (QLegendMarker *marker : chart()->legend()->markers(m_series))
-        marker->setFont(chart()->legend()->font());
 }

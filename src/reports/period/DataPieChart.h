@@ -1,22 +1,23 @@
 #pragma once
 
-#include <QChartView>
+#include "PieDrawing.h"
+
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 class DataSet;
-class QPieSeries;
-class QPieSlice;
 
 // A pie chart over the rows of a dataset: a slice per row, labelled by one field and as
 // large as another, in the Turkish alphabet's order of the labels (the order the report
 // grids show their groups in; a row without a label first). The chart follows the dataset: it is
-// drawn anew when the dataset is opened, closed or re-read, but only while it is shown,
+// worked out anew when the dataset is opened, closed or re-read, but only while it is shown,
 // so a report whose chart tab is behind its grid does no work for it. A row without a
 // label makes the slice "(Tanımsız)"; a share of a whole cannot be negative, so rows
 // whose value is empty, zero or negative make no slice (the grid still lists them). The
 // slices carry no marks; the legend names them and a hint on a slice gives its amount.
-class DataPieChart : public QChartView
+// The drawing itself comes from the chart module, loaded when the chart is first shown.
+class DataPieChart : public QWidget
 {
     Q_OBJECT
 public:
@@ -32,13 +33,14 @@ public:
 
     void setTitle(const QString &title);
 
-    // The slices as the dataset now gives them, drawn first if they are out of date.
-    QPieSeries *series();
-    // Their labels and their amounts as text (",0.00"), in slice order.
+    // The slices' labels and amounts as text (",0.00"), in slice order, as the dataset
+    // now gives them (worked out first if they are out of date).
     QStringList sliceLabels();
     QStringList sliceAmounts();
-    // The text of a slice's hint: its label, its amount and its share.
-    QString sliceHint(const QPieSlice *slice) const;
+
+    // The drawing's widget, the module loaded and the slices brought up to date first.
+    // Throws AppError when the module cannot be loaded.
+    QWidget *drawing();
 
     static QString emptyLabel();
     // The colour of the n-th slice: neighbours differ clearly.
@@ -49,16 +51,20 @@ protected:
 
 private:
     void dataChanged();
-    // Draws the slices now if they are out of date; a data layer error is shown.
+    // Works the slices out now if they are out of date and hands them to the drawing; an
+    // error (of the data layer, or the module missing) is shown.
     void bringUpToDate();
     void rebuild();
+    PieDrawing &ensureDrawing();
 
     QPointer<DataSet> m_dataSet;
     QList<QMetaObject::Connection> m_connections;
     QString m_labelField;
     QString m_valueField;
-    QPieSeries *m_series;
-    QStringList m_amounts;          // the amount of each slice as text
+    QString m_title;
+    PieDrawing *m_drawing = nullptr;   // a child widget, made on first use
+    QList<PieSliceData> m_slices;
+    QStringList m_amounts;              // the amount of each slice as text
     bool m_stale = true;
     bool m_queued = false;
 };

@@ -2,6 +2,7 @@
 // as the grid's rows, drawn when its tab is in front.
 
 #include "PeriodFixture.h"
+#include "PieChartDrawing.h"
 
 #include <QChart>
 #include <QLegend>
@@ -20,6 +21,14 @@ protected:
     {
         report.cxPageControl1->setCurrentWidget(report.cxTabSheet2);
         ASSERT_TRUE(report.DBChart2->isVisible());
+    }
+
+    // The drawing as it is on screen now (from the chart module, which the tests link).
+    static PieChartDrawing *drawn(PeriodReport &report) { return report.DBChart2->findChild<PieChartDrawing *>(); }
+    // The drawing, brought up to date first.
+    static PieChartDrawing *upToDate(PeriodReport &report)
+    {
+        return qobject_cast<PieChartDrawing *>(report.DBChart2->drawing());
     }
 
     // Label and amount of every slice.
@@ -44,7 +53,8 @@ TEST_P(PeriodChartTest, ASlicePerRowInTheGridsOrder)
         twoMonths.lastDate = QDate(2023, 2, 28);
         list(report, twoMonths);
         showChart(report);
-        QPieSeries *series = report.DBChart2->series();
+        PieChartDrawing *drawing = upToDate(report);
+        QPieSeries *series = drawing->series();
         DataGrid &grid = *report.cxGrid1;
         grid.footerText(0);   // every row read
         ASSERT_EQ(grid.rowCount(), expenses() ? 2 : 3);
@@ -60,7 +70,7 @@ TEST_P(PeriodChartTest, ASlicePerRowInTheGridsOrder)
                 EXPECT_NE(slice->brush().color(), series->slices().at(row - 1)->brush().color());
             }
         }
-        EXPECT_TRUE(report.DBChart2->sliceHint(series->slices().at(0)).startsWith(series->slices().at(0)->label() + u':'));
+        EXPECT_TRUE(drawing->sliceHint(series->slices().at(0)).startsWith(series->slices().at(0)->label() + u':'));
     });
 }
 
@@ -68,7 +78,7 @@ TEST_P(PeriodChartTest, TitleLegendAndBackground)
 {
     runReport(twin(), [&](PeriodReport &report) {
         showChart(report);
-        QChart *chart = report.DBChart2->chart();
+        QChart *chart = upToDate(report)->chart();
         EXPECT_EQ(chart->title(), twin().caption);
         EXPECT_TRUE(chart->titleFont().bold());
         EXPECT_EQ(chart->titleFont().pixelSize(), 13);
@@ -77,7 +87,7 @@ TEST_P(PeriodChartTest, TitleLegendAndBackground)
         EXPECT_TRUE(chart->legend()->isVisible());
         EXPECT_EQ(chart->backgroundBrush().color(), report.palette().color(QPalette::Base));
         EXPECT_EQ(chart->backgroundPen().style(), Qt::NoPen);
-        EXPECT_EQ(report.DBChart2->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(upToDate(report)->frameShape(), QFrame::NoFrame);
         // The palette: the first colours all differ.
         QSet<QRgb> colours;
         for (int i = 0; i < 12; ++i)
@@ -129,7 +139,7 @@ TEST_P(PeriodChartTest, APeriodWithoutRecords)
         EXPECT_EQ(report.cxGrid1->footerText(0), QStringLiteral(" 0"));
         EXPECT_EQ(report.cxGrid1->footerText(1), QStringLiteral("0,00"));
         showChart(report);
-        EXPECT_EQ(report.DBChart2->series()->count(), 0);
+        EXPECT_EQ(upToDate(report)->series()->count(), 0);
     });
 }
 
@@ -141,8 +151,8 @@ TEST_P(PeriodChartTest, TheChartFollowsEachRun)
         showChart(report);
         list(report, month(2023, 1));
         QCoreApplication::processEvents();
-        EXPECT_EQ(report.DBChart2->chart()->series().size(), 1);
-        const int januarySlices = static_cast<int>(qobject_cast<QPieSeries *>(report.DBChart2->chart()->series().at(0))->count());
+        EXPECT_EQ(drawn(report)->chart()->series().size(), 1);
+        const int januarySlices = static_cast<int>(qobject_cast<QPieSeries *>(drawn(report)->chart()->series().at(0))->count());
         EXPECT_EQ(januarySlices, expenses() ? 2 : 1) << "drawn in the next turn of the event loop";
 
         report.cxPageControl1->setCurrentWidget(report.cxTabSheet1);
