@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
   || fail "cpack could not make the package"
 deb=$(ls "$work"/out/nurv-harcama_*_amd64.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libfbclient2 firebird3.0-server-core libqt6widgets6 libqt6charts6 libgsf-1-114 libsodium23; do
+for need in libfbclient2 firebird3.0-server-core libqt6widgets6 libqt6charts6 libgsf-1-114 libxlsxwriter4 libsodium23; do
   [[ "$depends" == *"$need"* ]] || fail "the package does not depend on $need"
 done
 
