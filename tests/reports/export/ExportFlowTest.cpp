@@ -58,13 +58,15 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(ExportFlowTest, TheDialogAsksForAnXlsFileAndCancellingWritesNothing)
+TEST_F(ExportFlowTest, TheDialogOffersXlsFirstAndCancellingWritesNothing)
 {
     const int rowsBefore = grid->rowCount();
     EXPECT_FALSE(GridExport::exportToExcel(grid.get(), *grid));
     ASSERT_EQ(dialogs.saveRequests().size(), 1);
     const Dialogs::SaveRequest &request = dialogs.saveRequests().first();
-    EXPECT_EQ(request.filter, QStringLiteral("Microsoft Excel Belgesi (*.xls)"));
+    EXPECT_EQ(request.filters, (QStringList{"Microsoft Excel Belgesi (*.xls)", "Excel Çalışma Kitabı (*.xlsx)",
+                                            "CSV (*.csv)"}));
+    EXPECT_EQ(request.selectedFilter, QStringLiteral("Microsoft Excel Belgesi (*.xls)"));
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("xls"));
     EXPECT_EQ(request.caption, QString());
     EXPECT_EQ(request.folder, QString());
