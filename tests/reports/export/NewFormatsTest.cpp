@@ -37,25 +37,6 @@ QByteArray runPython(const char *script, const QStringList &arguments)
     return python.readAllStandardOutput();
 }
 
-// The rows of a CSV file as Python's csv module reads it the way the file is meant to be
-// read: ";" between fields, UTF-8 after a byte-order mark.
-QList<QStringList> readCsv(const QString &file)
-{
-    static const char script[] = R"(
-import csv, json, sys
-with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
-    print(json.dumps(list(csv.reader(f, delimiter=';'))))
-)";
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(runPython(script, {file})).array()) {
-        QStringList fields;
-        for (const QJsonValue &field : row.toArray())
-            fields << field.toString();
-        rows << fields;
-    }
-    return rows;
-}
-
 // A sheet's XML in the workbook, as the zip holds it.
 QString xlsxPart(const QString &file, const QString &part)
 {
