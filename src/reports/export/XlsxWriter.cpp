@@ -10,7 +10,10 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -116,6 +119,23 @@ private:
         }
     }
 
+    // In constant-memory mode the library writes the rows through stdio into a temporary
+    // file and never looks whether the writes landed: a full disk would give a workbook
+    // with rows missing and no error. The file's error flag tells; a flush tells at once.
+    void checkRows(lxw_worksheet *ws, bool flush) const
+    {
+        for (FILE *file : {ws->optimize_tmpfile, ws->file}) {
+            if (!file)
+                continue;
+            errno = 0;
+            if ((flush && std::fflush(file) != 0) || std::ferror(file)) {
+                const int error = errno;
+                throw XlsError::notWritten(m_fileName, error ? QString::fromLocal8Bit(std::strerror(error))
+                                                             : QStringLiteral("Geçici dosyaya yazılamadı."));
+            }
+        }
+    }
+
     lxw_format *formatOf(int index) const
     {
         return index >= 0 && index < static_cast<int>(m_formats.size()) ? m_formats[static_cast<size_t>(index)]
@@ -149,8 +169,11 @@ private:
             m_cells.resize(columns);
             for (lxw_col_t c = 0; c < columns; ++c)
                 writeCell(ws, static_cast<lxw_row_t>(r), c, m_cells[c]);
+            if (r % ProgressEvery == 0)
+                checkRows(ws, false);
             rowDone();
         }
+        checkRows(ws, true);
     }
 
     void writeCell(lxw_worksheet *ws, lxw_row_t row, lxw_col_t column, const XlsCell &cell)

@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -235,6 +238,47 @@ TEST_F(NewFormatsTest, AFolderThatDoesNotExistGivesAnErrorAndLeavesNothing)
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList{"dosya"});
     EXPECT_EQ(contentOf(path(QStringLiteral("dosya"))), QByteArray("bir dosya"));
+}
+
+// The disk fills up while the file is written (a file size limit stands in for it): an
+// error that says so, the old file as it was, nothing left over.
+TEST_F(NewFormatsTest, AFullDiskGivesAnErrorAndKeepsTheOldFile)
+{
+    for (const FormatCase &c : formatCases) {
+        for (const rlim_t limit : {rlim_t(16 * 1024), rlim_t(256 * 1024)}) {
+            const QString name = QStringLiteral("rapor.%1").arg(QLatin1String(c.extension));
+            const QString target = path(name);
+            writeText(target, "eski dosya");
+            TestTable table;
+            table.widths = {100, 100};
+            table.header = {{textCell(QStringLiteral("Değer")), textCell(QStringLiteral("Açıklama"))}};
+            table.maker = [](int row, TestTable::Row &cells) {
+                cells[0].setNumber(row * 1.25, 0);
+                cells[1].setText(QStringLiteral("Açıklama %1 ğüşıöç").arg(row), 0);
+            };
+            table.makerRows = 40000;
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit old{};
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit small = old;
+            small.rlim_cur = limit;
+            setrlimit(RLIMIT_FSIZE, &small);
+            bool failed = false;
+            try {
+                c.write(target, table, {});
+            } catch (const XlsError &e) {
+                failed = true;
+                EXPECT_TRUE(e.message().contains(QStringLiteral("disk dolu olabilir"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(target))) << e.message().toStdString();
+            }
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+            EXPECT_TRUE(failed) << c.extension << " " << limit;
+            EXPECT_EQ(contentOf(target), QByteArray("eski dosya")) << c.extension << " " << limit;
+            EXPECT_EQ(filesIn(dir.path()), QStringList{name}) << c.extension << " " << limit;
+            QFile::remove(target);
+        }
+    }
 }
 
 // A cancel at the start, halfway, or after the last row: false, no file, the old one as
