@@ -3,11 +3,10 @@
 #include "SheetPlan.h"
 #include "StagedFile.h"
 #include "XlsError.h"
+#include "XlsxLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,7 +32,7 @@ class XlsxFile
 {
 public:
     XlsxFile(const QString &fileName, XlsTableSource &table, const XlsWriter::Progress &progress, int sheetRows)
-        : m_fileName(fileName), m_table(table), m_progress(progress), m_plans(table, sheetRows),
+        : m_lib(XlsxLibrary::get()), m_fileName(fileName), m_table(table), m_progress(progress), m_plans(table, sheetRows),
           m_widths(table.columnWidths())
     {
         if (m_widths.size() > XlsxWriter::MaxColumns)
@@ -47,7 +46,7 @@ public:
     {
         // Not closed: the workbook goes without a file (the temporary one goes with m_staged).
         if (m_book)
-            lxw_workbook_free(m_book);
+            m_lib.workbookFree(m_book);
     }
 
     XlsxFile(const XlsxFile &) = delete;
@@ -65,20 +64,20 @@ public:
             lxw_workbook_options options{};
             options.constant_memory = LXW_TRUE;
             options.tmpdir = const_cast<char *>(folder.constData());
-            m_book = workbook_new_opt(QFile::encodeName(staged.temporaryName()).constData(), &options);
+            m_book = m_lib.workbookNewOpt(QFile::encodeName(staged.temporaryName()).constData(), &options);
             if (!m_book)
                 throw XlsError::notWritten(m_fileName, QStringLiteral("libxlsxwriter: workbook_new_opt"));
             makeFormats();
             static char author[] = "Nurv Harcama";
             lxw_doc_properties properties{};
             properties.author = author;
-            check(workbook_set_properties(m_book, &properties));
+            check(m_lib.workbookSetProperties(m_book, &properties));
             const std::vector<SheetPlan> &sheets = m_plans.sheets();
             for (size_t sheet = 0; sheet < sheets.size(); ++sheet)
                 writeSheet(static_cast<int>(sheet), sheets[sheet]);
             lxw_workbook *book = m_book;
             m_book = nullptr;   // closing frees it, whatever it returns
-            check(workbook_close(book));
+            check(m_lib.workbookClose(book));
             staged.commit();
             return true;
         } catch (const Cancelled &) {
@@ -90,31 +89,31 @@ private:
     void check(lxw_error error) const
     {
         if (error != LXW_NO_ERROR)
-            throw XlsError::notWritten(m_fileName, QString::fromUtf8(lxw_strerror(error)));
+            throw XlsError::notWritten(m_fileName, QString::fromUtf8(m_lib.strerror(error)));
     }
 
     void makeFormats()
     {
         for (const XlsCellFormat &look : m_table.formats()) {
-            lxw_format *format = workbook_add_format(m_book);
+            lxw_format *format = m_lib.workbookAddFormat(m_book);
             if (!format)
                 throw XlsError::notWritten(m_fileName, QStringLiteral("libxlsxwriter: workbook_add_format"));
-            format_set_font_name(format, FontName);
-            format_set_font_size(format, FontPoints);
+            m_lib.formatSetFontName(format, FontName);
+            m_lib.formatSetFontSize(format, FontPoints);
             if (look.bold)
-                format_set_bold(format);
+                m_lib.formatSetBold(format);
             if (!look.numberFormat.isEmpty())
-                format_set_num_format(format, look.numberFormat.toUtf8().constData());
+                m_lib.formatSetNumFormat(format, look.numberFormat.toUtf8().constData());
             switch (look.align) {
-            case XlsCellFormat::Align::Left: format_set_align(format, LXW_ALIGN_LEFT); break;
-            case XlsCellFormat::Align::Center: format_set_align(format, LXW_ALIGN_CENTER); break;
-            case XlsCellFormat::Align::Right: format_set_align(format, LXW_ALIGN_RIGHT); break;
+            case XlsCellFormat::Align::Left: m_lib.formatSetAlign(format, LXW_ALIGN_LEFT); break;
+            case XlsCellFormat::Align::Center: m_lib.formatSetAlign(format, LXW_ALIGN_CENTER); break;
+            case XlsCellFormat::Align::Right: m_lib.formatSetAlign(format, LXW_ALIGN_RIGHT); break;
             case XlsCellFormat::Align::General: break;
             }
             if (look.lineAbove)
-                format_set_top(format, LXW_BORDER_THIN);
+                m_lib.formatSetTop(format, LXW_BORDER_THIN);
             if (look.lineBelow)
-                format_set_bottom(format, LXW_BORDER_THIN);
+                m_lib.formatSetBottom(format, LXW_BORDER_THIN);
             m_formats.push_back(format);
         }
     }
@@ -145,21 +144,21 @@ private:
     void writeSheet(int sheet, const SheetPlan &plan)
     {
         const QByteArray name = SheetName.arg(sheet + 1).toUtf8();
-        lxw_worksheet *ws = workbook_add_worksheet(m_book, name.constData());
+        lxw_worksheet *ws = m_lib.workbookAddWorksheet(m_book, name.constData());
         if (!ws)
             throw XlsError::notWritten(m_fileName, QStringLiteral("libxlsxwriter: workbook_add_worksheet"));
         const auto columns = static_cast<lxw_col_t>(m_widths.size());
-        worksheet_set_default_row(ws, RowPoints, LXW_FALSE);
+        m_lib.worksheetSetDefaultRow(ws, RowPoints, LXW_FALSE);
         // The screen's pixels, which the library turns into widths of the workbook's font.
         for (lxw_col_t c = 0; c < columns; ++c)
-            check(worksheet_set_column_pixels(ws, c, c, static_cast<uint32_t>(std::clamp(m_widths.at(c), 0, 1500)),
+            check(m_lib.worksheetSetColumnPixels(ws, c, c, static_cast<uint32_t>(std::clamp(m_widths.at(c), 0, 1500)),
                                               nullptr));
         const int headerRows = m_plans.headerRows();
         const int rows = m_plans.rowsOf(plan);
         if (headerRows > 0) {
-            worksheet_freeze_panes(ws, static_cast<lxw_row_t>(headerRows), 0);
+            m_lib.worksheetFreezePanes(ws, static_cast<lxw_row_t>(headerRows), 0);
             if (columns > 0)
-                check(worksheet_autofilter(ws, static_cast<lxw_row_t>(headerRows - 1), 0,
+                check(m_lib.worksheetAutofilter(ws, static_cast<lxw_row_t>(headerRows - 1), 0,
                                            static_cast<lxw_row_t>(headerRows - 1 + plan.bodyRows), columns - 1));
         }
         for (int r = 0; r < rows; ++r) {
@@ -182,7 +181,7 @@ private:
         switch (cell.kind) {
         case XlsCell::Kind::Number:
             if (std::isfinite(cell.number)) {
-                check(worksheet_write_number(ws, row, column, cell.number, format));
+                check(m_lib.worksheetWriteNumber(ws, row, column, cell.number, format));
                 return;
             }
             break;
@@ -191,7 +190,7 @@ private:
             if (text.isEmpty())
                 break;
             m_utf8 = text.toUtf8();
-            check(worksheet_write_string(ws, row, column, m_utf8.constData(), format));
+            check(m_lib.worksheetWriteString(ws, row, column, m_utf8.constData(), format));
             return;
         }
         case XlsCell::Kind::Blank:
@@ -199,7 +198,7 @@ private:
         }
         // A blank keeps its look (the line under a caption, over a total).
         if (format)
-            check(worksheet_write_blank(ws, row, column, format));
+            check(m_lib.worksheetWriteBlank(ws, row, column, format));
     }
 
     void rowDone()
@@ -210,6 +209,7 @@ private:
             throw Cancelled{};
     }
 
+    const XlsxLibrary &m_lib;
     QString m_fileName;
     XlsTableSource &m_table;
     const XlsWriter::Progress &m_progress;
