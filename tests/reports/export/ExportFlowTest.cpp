@@ -359,6 +359,46 @@ TEST(ExportWithTheRealDialogs, OneQuestionAboutTheFileReplaced)
     }
 }
 
+// The real save dialog offers the three types, .xls shown; the user picks another type
+// and types a name without extension: the file is of the type picked.
+TEST(ExportWithTheRealDialogs, TheTypePickedInTheDialogDecidesTheFile)
+{
+    MemoryRows rows(17);
+    DataGrid grid;
+    setUpMemoryColumns(grid);
+    grid.setRowSource(&rows);
+    for (const QString &filter : {XlsxFilter, CsvFilter}) {
+        QTemporaryDir folder;
+        QStringList offered;
+        QString shown;
+        QTimer driver;
+        bool handled = false;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || handled)
+                return;
+            handled = true;
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                offered = dialog->nameFilters();
+                shown = dialog->selectedNameFilter();
+                dialog->setDirectory(folder.path());
+                dialog->selectNameFilter(filter);
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(QStringLiteral("rapor"));
+                static_cast<QDialog *>(dialog)->accept();
+            });
+        });
+        driver.start(10);
+        EXPECT_TRUE(GridExport::exportToExcel(&grid, grid));
+        driver.stop();
+        EXPECT_EQ(offered, (QStringList{XlsFilter, XlsxFilter, CsvFilter}));
+        EXPECT_EQ(shown, XlsFilter);
+        const QString extension = filter == XlsxFilter ? QStringLiteral("xlsx") : QStringLiteral("csv");
+        EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("rapor.") + extension});
+    }
+}
+
 // A place where no file can be made: the standard error box names the file, nothing is
 // written, and the window's grid keeps its order, filter and row.
 TEST_F(ExportFlowTest, AFailedWriteShowsTheErrorBoxAndTheWindowStaysAsItWas)
