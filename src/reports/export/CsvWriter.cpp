@@ -56,10 +56,21 @@ QString numberText(double value, const XlsNumberFormat::Shown &shown)
     return text;
 }
 
+// A spreadsheet opening the file takes a field that begins with "=", "+", "-" or "@" for a
+// formula and runs it: a description typed by anyone (or read in from a bank's file) could
+// then fetch or change data on the machine that opens the export. Such a text is written
+// with an apostrophe in front, which keeps it text. (The .xls and .xlsx writers store text
+// as text and need no such care.)
+QString neutralised(const QString &text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    return !text.isEmpty() && formulaStarts.contains(text.front()) ? u'\'' + text : text;
+}
+
 QString cellText(const XlsCell &cell, const XlsCellFormat &format)
 {
     switch (cell.kind) {
-    case XlsCell::Kind::Text: return cell.text;
+    case XlsCell::Kind::Text: return neutralised(cell.text);
     case XlsCell::Kind::Blank: return {};
     case XlsCell::Kind::Number: break;
     }

@@ -124,6 +124,25 @@ TEST_F(NewFormatsTest, CsvReadsBackAsATurkishSpreadsheetReadsIt)
     EXPECT_EQ(rows.at(4), (QStringList{"Toplam", "", "1234567,40", "", ""}));
 }
 
+// A text a spreadsheet would run as a formula stays text: an apostrophe goes in front.
+TEST_F(NewFormatsTest, CsvNeverHandsASpreadsheetAFormula)
+{
+    TestTable table;
+    table.widths = {80};
+    const QStringList texts{"=HYPERLINK(\"http://x\";\"tıkla\")", "+90 212", "-5 indirim", "@SUM(A1)", "\tsekme",
+                            "Kira = 1.000", "a-b"};
+    for (const QString &text : texts)
+        table.body.push_back({textCell(text)});
+    const QString file = path(QStringLiteral("formul.csv"));
+    ASSERT_TRUE(CsvWriter::write(file, table));
+    const QList<QStringList> rows = readCsv(file);
+    ASSERT_EQ(rows.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        const bool guarded = i < 5;
+        EXPECT_EQ(rows.at(i).value(0), guarded ? u'\'' + texts.at(i) : texts.at(i)) << texts.at(i).toStdString();
+    }
+}
+
 // The workbook as LibreOffice shows it in a Turkish locale: cell by cell what the table's
 // formats show, numbers and dates as numbers and dates (shown in Turkish notation).
 TEST_F(NewFormatsTest, XlsxShowsInLibreOfficeAsTheTableShowsIt)
