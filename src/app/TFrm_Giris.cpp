@@ -7,6 +7,7 @@
 #include "DatabaseFiles.h"
 #include "Dialogs.h"
 #include "ErrorGuard.h"
+#include "ExportChoice.h"
 #include "LeftoverFiles.h"
 #include "LinkLabel.h"
 #include "PasswordHash.h"
@@ -342,6 +343,8 @@ void TFrm_Giris::logIn()
                                    companies.field(QStringLiteral("DATA_YOL")).asString()};
     Frm_DataModule->connectLedger(Session::databaseFolder(), company.ledgerName);
     Session::setCompany(company);
+    // The save dialog of the exports offers each user the file type they chose last.
+    ExportChoice::setUser(users.field(QStringLiteral("KULLANICI_ADI")).asString());
     WindowOpener::openModeless(FRMANAFORM);
     // The main window is up before the backup starts: it never waits on it.
     DailyBackup::startIfDue(FRMANAFORM, Session::databaseFolder(), Session::databaseSettings(), company,

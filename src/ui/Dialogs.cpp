@@ -123,9 +123,12 @@ Dialogs::Button WidgetDialogs::message(QWidget *parent, const Message &message)
     return Ok;
 }
 
-QString WidgetDialogs::saveFileName(QWidget *parent, const SaveRequest &request)
+Dialogs::SaveAnswer WidgetDialogs::saveFileName(QWidget *parent, const SaveRequest &request)
 {
-    QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    QFileDialog dialog(parent, request.caption, request.folder);
+    dialog.setNameFilters(request.filters);
+    if (!request.selectedFilter.isEmpty())
+        dialog.selectNameFilter(request.selectedFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.defaultSuffix.isEmpty())
@@ -135,7 +138,7 @@ QString WidgetDialogs::saveFileName(QWidget *parent, const SaveRequest &request)
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
 }
 
 int WidgetDialogs::chooseItem(QWidget *parent, const ChoiceRequest &request)

@@ -36,13 +36,22 @@ public:
         QString caption;
         QString folder;
         QString fileName;
-        QString filter; // Qt form: "Excel Dosyası (*.xls)"
+        // The file types offered, in Qt's form ("Excel Dosyası (*.xls)"), the first one
+        // shown unless selectedFilter names another.
+        QStringList filters;
+        QString selectedFilter{};
         QString defaultSuffix;
         // Whether the dialog asks before an existing file of the chosen name is replaced.
         // Off where the caller saves under a name other than the one chosen (another
         // extension) and asks about that name itself: the user is asked once, about the
         // file that is really replaced.
         bool askBeforeReplacing = true;
+    };
+
+    // The name chosen (empty when the user cancelled) and the file type it was chosen with.
+    struct SaveAnswer {
+        QString fileName;
+        QString filter;
     };
 
     struct OpenRequest {
@@ -66,8 +75,8 @@ public:
 
     // Shows the message and returns the button the user pressed.
     virtual Button message(QWidget *parent, const Message &message) = 0;
-    // Returns the chosen file name, empty when the user cancelled.
-    virtual QString saveFileName(QWidget *parent, const SaveRequest &request) = 0;
+    // Returns the chosen file name, empty when the user cancelled, and the chosen filter.
+    virtual SaveAnswer saveFileName(QWidget *parent, const SaveRequest &request) = 0;
     // Returns the chosen existing file, empty when the user cancelled.
     virtual QString openFileName(QWidget *parent, const OpenRequest &request) = 0;
     // Returns the index of the item the user chose, -1 when the user cancelled.
@@ -106,7 +115,7 @@ class WidgetDialogs : public Dialogs
 {
 public:
     Button message(QWidget *parent, const Message &message) override;
-    QString saveFileName(QWidget *parent, const SaveRequest &request) override;
+    SaveAnswer saveFileName(QWidget *parent, const SaveRequest &request) override;
     QString openFileName(QWidget *parent, const OpenRequest &request) override;
     int chooseItem(QWidget *parent, const ChoiceRequest &request) override;
     std::optional<QString> enterPassword(QWidget *parent, const PasswordRequest &request) override;

@@ -16,9 +16,9 @@ void ScriptedDialogs::answer(Button button)
     m_answers.enqueue(button);
 }
 
-void ScriptedDialogs::saveAs(const QString &fileName)
+void ScriptedDialogs::saveAs(const QString &fileName, const QString &filter)
 {
-    m_fileNames.enqueue(fileName);
+    m_fileNames.enqueue({fileName, filter});
 }
 
 void ScriptedDialogs::openAs(const QString &fileName)
@@ -58,10 +58,17 @@ Dialogs::Button ScriptedDialogs::message(QWidget *, const Message &message)
     return harmless(message);
 }
 
-QString ScriptedDialogs::saveFileName(QWidget *, const SaveRequest &request)
+Dialogs::SaveAnswer ScriptedDialogs::saveFileName(QWidget *, const SaveRequest &request)
 {
     m_saveRequests.append(request);
-    return m_fileNames.isEmpty() ? QString() : m_fileNames.dequeue();
+    if (m_fileNames.isEmpty())
+        return {};
+    SaveAnswer answer = m_fileNames.dequeue();
+    if (answer.fileName.isEmpty())
+        return {};
+    if (answer.filter.isEmpty())
+        answer.filter = request.selectedFilter.isEmpty() ? request.filters.value(0) : request.selectedFilter;
+    return answer;
 }
 
 QString ScriptedDialogs::openFileName(QWidget *, const OpenRequest &request)

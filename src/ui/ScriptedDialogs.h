@@ -25,13 +25,14 @@ public:
     // "Evet"), as the user reads it. A text no button of that box shows is kept in
     // unmatchedAnswers() and the box gets the harmless answer.
     void answer(const QString &buttonText);
-    // The next save dialog returns this name (empty: cancelled).
-    void saveAs(const QString &fileName);
+    // The next save dialog returns this name (empty: cancelled), chosen with this filter;
+    // without one, with the filter the dialog showed first, as a user who left it alone.
+    void saveAs(const QString &fileName, const QString &filter = {});
     // The next open dialog returns this name (empty: cancelled).
     void openAs(const QString &fileName);
 
     Button message(QWidget *parent, const Message &message) override;
-    QString saveFileName(QWidget *parent, const SaveRequest &request) override;
+    SaveAnswer saveFileName(QWidget *parent, const SaveRequest &request) override;
     QString openFileName(QWidget *parent, const OpenRequest &request) override;
     // The next choice box returns this index (unscripted: -1, cancelled).
     void choose(int index);
@@ -64,7 +65,7 @@ private:
     // A button, or the text of one.
     QQueue<std::variant<Button, QString>> m_answers;
     QStringList m_unmatched;
-    QQueue<QString> m_fileNames;
+    QQueue<SaveAnswer> m_fileNames;
     QList<Message> m_shown;
     QList<SaveRequest> m_saveRequests;
     QQueue<QString> m_openNames;

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "DataError.h"
+#include "ExportChoice.h"
 #include "IniFile.h"
 #include "LinkLabel.h"
 #include "PasswordHash.h"
@@ -210,6 +211,9 @@ TEST_F(LoginTest, SuccessOpensTheLedgerAndTheMainWindowAndRemembersInOrder)
     EXPECT_EQ(login->result(), QDialog::Accepted);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_EQ(Frm_DataModule_Firma->Tbl_Kullanicilar.field("KULLANICI_ADI").asString(), TestDatabase::userName());
+    // The exports keep their choices for the user logged in.
+    EXPECT_EQ(ExportChoice::user(), TestDatabase::userName());
+    ExportChoice::setUser({});
     const QByteArray ini = acilisBytes();
     const qsizetype animsa = ini.indexOf("ANIMSA=True"), firma = ini.indexOf("FIRMA=DEMO"),
                     kullanici = ini.indexOf("KULLANICI=test"), sifre = ini.indexOf("SIFRE=");

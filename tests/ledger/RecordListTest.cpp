@@ -389,7 +389,7 @@ TEST_P(RecordListTest, ExcelExportSavesTheGridAsShown)
     dialogs.saveAs(folder.filePath(QStringLiteral("liste")));
     runList(kind(), [](RecordList &list) { list.cxButton26->click(); });
     ASSERT_EQ(dialogs.saveRequests().size(), 1);
-    EXPECT_EQ(dialogs.saveRequests().first().filter, QStringLiteral("Microsoft Excel Belgesi (*.xls)"));
+    EXPECT_EQ(dialogs.saveRequests().first().filters.value(0), QStringLiteral("Microsoft Excel Belgesi (*.xls)"));
     const ReadBook book = readXls(file);
     ASSERT_EQ(book.sheets.size(), 1);
     const ReadSheet &sheet = book.sheets.first();

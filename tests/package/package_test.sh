@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
   || fail "cpack could not make the package"
 deb=$(ls "$work"/out/nurv-harcama_*_amd64.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libfbclient2 firebird3.0-server-core libqt6widgets6 libqt6charts6 libgsf-1-114 libsodium23; do
+for need in libfbclient2 firebird3.0-server-core libqt6widgets6 libqt6charts6 libgsf-1-114 libxlsxwriter4 libsodium23; do
   [[ "$depends" == *"$need"* ]] || fail "the package does not depend on $need"
 done
 
@@ -32,11 +32,11 @@ for file in usr/bin/nurv-harcama usr/bin/harcama-setup usr/share/applications/nu
   [ -f "$root/$file" ] || fail "$file is not in the package"
 done
 # The chart module beside the program's other files, where the program looks for it; the
-# program itself does not link Qt Charts or libgsf, which it loads when first needed.
+# program itself does not link Qt Charts, libgsf or libxlsxwriter, which it loads when first needed.
 [ -n "$(find "$root/usr/lib" -path '*/nurv-harcama/libnurv-harcama-chart.so')" ] \
   || fail "the chart module is not in the package"
-if objdump -p "$root/usr/bin/nurv-harcama" | grep NEEDED | grep -qE 'Charts|gsf'; then
-  fail "the program links Qt Charts or libgsf, which it should load when first needed"
+if objdump -p "$root/usr/bin/nurv-harcama" | grep NEEDED | grep -qE 'Charts|gsf|xlsxwriter'; then
+  fail "the program links Qt Charts, libgsf or libxlsxwriter, which it should load when first needed"
 fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/nurv-harcama.desktop" || fail "the desktop entry is not valid"

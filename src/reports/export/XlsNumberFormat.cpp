@@ -168,3 +168,63 @@ QString XlsNumberFormat::fromTimeFormat(const QString &format, QChar timeSeparat
     }
     return code;
 }
+
+XlsNumberFormat::Shown XlsNumberFormat::shownAs(const QString &code)
+{
+    Shown shown;
+    bool date = false;
+    bool time = false;
+    bool digits = false;
+    bool decimals = false;
+    int zeros = 0;
+    int places = 0;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (c == u';')
+            break;
+        if (c == u'"') {
+            const qsizetype end = code.indexOf(u'"', i + 1);
+            i = end < 0 ? code.size() : end;
+            decimals = false;
+            continue;
+        }
+        if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;   // the next character stands as it is (or is a width, or fills)
+            decimals = false;
+            continue;
+        }
+        if (c == u'[') {
+            const qsizetype end = code.indexOf(u']', i + 1);
+            i = end < 0 ? code.size() : end;
+            continue;
+        }
+        const QChar lower = c.toLower();
+        if (lower == u'd' || lower == u'y') {
+            date = true;
+        } else if (lower == u'h' || lower == u's') {
+            time = true;
+            shown.seconds = shown.seconds || lower == u's';
+        } else if (c == u'0' || c == u'#' || c == u'?') {
+            digits = true;
+            if (decimals) {
+                ++places;
+                if (c == u'0')
+                    ++zeros;
+            }
+            continue;
+        } else if (c == u'.') {
+            decimals = !decimals && places == 0;
+            continue;
+        }
+        decimals = false;
+    }
+    if (date || time) {
+        shown.kind = date && time ? Shown::Kind::DateTime : date ? Shown::Kind::Date : Shown::Kind::Time;
+        return shown;
+    }
+    if (digits) {
+        shown.minDecimals = zeros;
+        shown.maxDecimals = places;
+    }
+    return shown;
+}

@@ -34,4 +34,18 @@ QString fromTimeFormat(const QString &format, QChar timeSeparator);
 // Text shown as it stands inside a format code: quoted, or one escaped character.
 QString literal(const QString &text);
 
+// What a format code shows a number as, for writers of plain text (CSV), which must say
+// which numbers are days: a date (d, y), a time of day (h, s) or both; otherwise a number
+// with at least minDecimals and at most maxDecimals decimals (General: any, maxDecimals -1).
+// Only the code's first section counts; quoted text and escaped characters are skipped.
+struct Shown
+{
+    enum class Kind { Number, Date, Time, DateTime };
+    Kind kind = Kind::Number;
+    int minDecimals = 0;
+    int maxDecimals = -1;
+    bool seconds = false;   // a time with its seconds
+};
+Shown shownAs(const QString &code);
+
 } // namespace XlsNumberFormat

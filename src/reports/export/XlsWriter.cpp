@@ -1,6 +1,7 @@
 #include "XlsWriter.h"
 
 #include "BiffStream.h"
+#include "SheetPlan.h"
 #include "XlsContainer.h"
 #include "XlsError.h"
 #include "XlsSharedStrings.h"
@@ -105,29 +106,9 @@ bool rkValue(double v, quint32 &rk)
     return false;
 }
 
-// A text as the cell will hold it: cut at Excel's limit, never inside a surrogate pair.
-QStringView cellText(const QString &text)
-{
-    QStringView view(text);
-    if (view.size() <= XlsWriter::MaxTextLength)
-        return view;
-    qsizetype length = XlsWriter::MaxTextLength;
-    if (view.at(length - 1).isHighSurrogate())
-        --length;
-    return view.left(length);
-}
-
 // The progress callback asked to stop.
 struct Cancelled
 {
-};
-
-// Which rows a sheet holds: the header rows, a run of body rows, and perhaps the footer.
-struct SheetPlan
-{
-    int bodyFirst = 0;
-    int bodyRows = 0;
-    bool footer = false;
 };
 
 struct CellXf
@@ -146,7 +127,6 @@ public:
     bool write(const QString &fileName);
 
 private:
-    void planSheets();
     void planFormats();
     void emitGlobals(BiffStream &s, const std::vector<qint64> &sheetOffsets);
     void emitSst(BiffStream &s, std::vector<std::pair<qint64, quint16>> *buckets);
@@ -155,15 +135,12 @@ private:
     void rowDone();
     quint16 sstBucketSize() const;
     quint16 xfOf(int format) const;
-    int sheetRows(const SheetPlan &plan) const;
 
     XlsTableSource &m_table;
     const XlsWriter::Progress &m_progress;
     QList<int> m_widths;
-    int m_headerRows = 0;
-    int m_bodyRows = 0;
-    int m_footerRows = 0;
-    std::vector<SheetPlan> m_sheets;
+    SheetPlans m_plans;
+    const std::vector<SheetPlan> &m_sheets;
     std::vector<CellXf> m_xfs;                        // one for each of the table's formats
     std::vector<std::pair<quint16, QString>> m_customFormats;
     XlsSharedStrings m_strings;
@@ -174,47 +151,16 @@ private:
 };
 
 WorkbookWriter::WorkbookWriter(XlsTableSource &table, const XlsWriter::Progress &progress)
-    : m_table(table), m_progress(progress)
+    : m_table(table), m_progress(progress), m_plans(table, XlsWriter::MaxSheetRows), m_sheets(m_plans.sheets())
 {
     m_widths = table.columnWidths();
     if (m_widths.size() > XlsWriter::MaxColumns)
         throw XlsError(QStringLiteral("Tablonun %1 sütunu var; Excel 97-2003 dosyası en çok %2 sütun alır.")
                            .arg(m_widths.size())
                            .arg(XlsWriter::MaxColumns));
-    m_headerRows = std::max(0, table.rowCount(XlsTableSource::Part::Header));
-    m_bodyRows = std::max(0, table.rowCount(XlsTableSource::Part::Body));
-    m_footerRows = std::max(0, table.rowCount(XlsTableSource::Part::Footer));
-    if (m_headerRows + m_footerRows >= XlsWriter::MaxSheetRows)
-        throw XlsError(QStringLiteral("Tablonun başlık ve toplam satırları bir Excel sayfasına sığmıyor."));
-    planSheets();
+    m_rowsTotal = m_plans.totalRows();
     planFormats();
     m_cells.resize(static_cast<size_t>(m_widths.size()));
-}
-
-void WorkbookWriter::planSheets()
-{
-    // The first sheet is there even for no rows at all; the footer ends the last sheet,
-    // or a sheet of its own under the captions when the last one is full.
-    const int perSheet = XlsWriter::MaxSheetRows - m_headerRows;
-    int done = 0;
-    do {
-        const int rows = std::min(perSheet, m_bodyRows - done);
-        m_sheets.push_back({done, rows, false});
-        done += rows;
-    } while (done < m_bodyRows);
-    if (m_footerRows > 0) {
-        if (m_headerRows + m_sheets.back().bodyRows + m_footerRows <= XlsWriter::MaxSheetRows)
-            m_sheets.back().footer = true;
-        else
-            m_sheets.push_back({m_bodyRows, 0, true});
-    }
-    for (const SheetPlan &plan : m_sheets)
-        m_rowsTotal += sheetRows(plan);
-}
-
-int WorkbookWriter::sheetRows(const SheetPlan &plan) const
-{
-    return m_headerRows + plan.bodyRows + (plan.footer ? m_footerRows : 0);
 }
 
 void WorkbookWriter::planFormats()
@@ -438,7 +384,7 @@ void WorkbookWriter::emitSst(BiffStream &s, std::vector<std::pair<qint64, quint1
 void WorkbookWriter::emitSheet(BiffStream &s, int sheet)
 {
     const SheetPlan &plan = m_sheets[static_cast<size_t>(sheet)];
-    const int rows = sheetRows(plan);
+    const int rows = m_plans.rowsOf(plan);
     const auto columns = static_cast<quint16>(m_widths.size());
 
     BiffRecord rec(Rec::Bof);
@@ -486,17 +432,9 @@ void WorkbookWriter::emitSheet(BiffStream &s, int sheet)
                         .u16(0x0100).u16(DefaultCellXf));
         }
         for (int r = first; r < last; ++r) {
-            XlsTableSource::Part part = XlsTableSource::Part::Header;
-            int row = r;
-            if (r >= m_headerRows + plan.bodyRows) {
-                part = XlsTableSource::Part::Footer;
-                row = r - m_headerRows - plan.bodyRows;
-            } else if (r >= m_headerRows) {
-                part = XlsTableSource::Part::Body;
-                row = plan.bodyFirst + r - m_headerRows;
-            }
+            const SheetPlans::Place place = m_plans.place(plan, r);
             m_cells.resize(columns);
-            m_table.readRow(part, row, m_cells);
+            m_table.readRow(place.part, place.row, m_cells);
             m_cells.resize(columns);
             for (quint16 c = 0; c < columns; ++c)
                 emitCell(s, static_cast<quint16>(r), c, m_cells[c]);
@@ -505,7 +443,7 @@ void WorkbookWriter::emitSheet(BiffStream &s, int sheet)
     }
 
     // The captions stay in view while the rows scroll; only the first sheet is selected.
-    const bool frozen = m_headerRows > 0;
+    const bool frozen = m_plans.headerRows() > 0;
     quint16 window = 0x00B6;                   // grid lines, headings, zeros, default colours, outline symbols
     if (sheet == 0)
         window |= 0x0600;                      // selected, shown
@@ -514,7 +452,7 @@ void WorkbookWriter::emitSheet(BiffStream &s, int sheet)
     rec.restart(Rec::Window2);
     s.write(rec.u16(window).u16(0).u16(0).u32(64).u16(0).u16(0).u32(0));
     if (frozen) {
-        const auto split = static_cast<quint16>(m_headerRows);
+        const auto split = static_cast<quint16>(m_plans.headerRows());
         rec.restart(Rec::Pane);
         s.write(rec.u16(0).u16(split).u16(split).u16(0).u8(2).u8(0));   // the lower pane is active
     }
@@ -542,7 +480,7 @@ void WorkbookWriter::emitCell(BiffStream &s, quint16 row, quint16 column, const 
         }
         break;
     case XlsCell::Kind::Text: {
-        const QStringView text = cellText(cell.text);
+        const QStringView text = XlsWriter::cellText(cell.text);
         if (text.isEmpty())
             break;
         const quint32 index = m_strings.add(text);
@@ -563,6 +501,17 @@ bool XlsWriter::write(const QString &fileName, XlsTableSource &table, const Prog
 {
     WorkbookWriter writer(table, progress);
     return writer.write(fileName);
+}
+
+QStringView XlsWriter::cellText(const QString &text)
+{
+    QStringView view(text);
+    if (view.size() <= MaxTextLength)
+        return view;
+    qsizetype length = MaxTextLength;
+    if (view.at(length - 1).isHighSurrogate())
+        --length;
+    return view.left(length);
 }
 
 std::optional<double> XlsWriter::dateSerial(const QDate &date)

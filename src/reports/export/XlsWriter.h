@@ -36,6 +36,9 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // cannot be written, with no file left behind and an existing one unchanged.
 bool write(const QString &fileName, XlsTableSource &table, const Progress &progress = {});
 
+// A text as a cell holds it: cut at MaxTextLength, never inside a surrogate pair.
+QStringView cellText(const QString &text);
+
 // A day as Excel counts it (1900 date system): 1 for 1 January 1900, 45000 for
 // 15 March 2023. nullopt for days Excel cannot show (before 1900, after 9999).
 std::optional<double> dateSerial(const QDate &date);

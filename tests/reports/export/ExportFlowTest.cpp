@@ -2,6 +2,9 @@
 // dialogs seam, the name's extension, replacing a file, the error box, and "İptal" in the
 // progress window through its seam.
 
+#include "DatabaseSettings.h"
+#include "ExcelExport.h"
+#include "ExportChoice.h"
 #include "ExportFixture.h"
 #include "GridExport.h"
 #include "WorkProgress.h"
@@ -58,13 +61,15 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(ExportFlowTest, TheDialogAsksForAnXlsFileAndCancellingWritesNothing)
+TEST_F(ExportFlowTest, TheDialogOffersXlsFirstAndCancellingWritesNothing)
 {
     const int rowsBefore = grid->rowCount();
     EXPECT_FALSE(GridExport::exportToExcel(grid.get(), *grid));
     ASSERT_EQ(dialogs.saveRequests().size(), 1);
     const Dialogs::SaveRequest &request = dialogs.saveRequests().first();
-    EXPECT_EQ(request.filter, QStringLiteral("Microsoft Excel Belgesi (*.xls)"));
+    EXPECT_EQ(request.filters, (QStringList{"Microsoft Excel Belgesi (*.xls)", "Excel Çalışma Kitabı (*.xlsx)",
+                                            "CSV (*.csv)"}));
+    EXPECT_EQ(request.selectedFilter, QStringLiteral("Microsoft Excel Belgesi (*.xls)"));
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("xls"));
     EXPECT_EQ(request.caption, QString());
     EXPECT_EQ(request.folder, QString());
@@ -72,6 +77,118 @@ TEST_F(ExportFlowTest, TheDialogAsksForAnXlsFileAndCancellingWritesNothing)
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_EQ(filesIn(dir.path()), QStringList());
     EXPECT_EQ(grid->rowCount(), rowsBefore);   // not even the rows were read
+}
+
+const QString XlsFilter = QStringLiteral("Microsoft Excel Belgesi (*.xls)");
+const QString XlsxFilter = QStringLiteral("Excel Çalışma Kitabı (*.xlsx)");
+const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+
+// A user logged in, whose choices are kept in a settings folder of the test's own.
+class LoggedInUser
+{
+public:
+    explicit LoggedInUser(const QString &user)
+    {
+        setSettingsFolder(settings.path());
+        ExportChoice::setUser(user);
+    }
+    ~LoggedInUser()
+    {
+        ExportChoice::setUser({});
+        setSettingsFolder({});
+    }
+    LoggedInUser(const LoggedInUser &) = delete;
+    LoggedInUser &operator=(const LoggedInUser &) = delete;
+
+    QTemporaryDir settings;
+};
+
+// The type chosen in the dialog decides the file: its writer, and its extension in place
+// of the one typed. The dialog offers each user the type they chose last.
+TEST_F(ExportFlowTest, TheChosenTypeDecidesTheFileAndIsOfferedFirstNextTime)
+{
+    LoggedInUser user(QStringLiteral("ayşe"));
+    struct Case
+    {
+        const char *typed;
+        QString filter;
+        const char *saved;
+        QByteArray start;    // the file's first bytes
+    };
+    const Case cases[] = {
+        {"Rapor", XlsxFilter, "Rapor.xlsx", QByteArray("PK\x03\x04")},
+        {"Rapor.xls", CsvFilter, "Rapor.csv", QByteArray("\xEF\xBB\xBF")},
+        {"özet.csv", XlsFilter, "özet.xls", QByteArray("\xD0\xCF\x11\xE0")},
+        {"Liste.XLSX", XlsxFilter, "Liste.XLSX", QByteArray("PK\x03\x04")},
+        {"liste.v2", CsvFilter, "liste.csv", QByteArray("\xEF\xBB\xBF")},
+    };
+    QString offered = XlsFilter;   // nothing chosen yet
+    for (const Case &c : cases) {
+        dialogs.clear();
+        dialogs.saveAs(path(QString::fromUtf8(c.typed)), c.filter);
+        EXPECT_TRUE(GridExport::exportToExcel(grid.get(), *grid)) << c.typed;
+        ASSERT_EQ(dialogs.saveRequests().size(), 1);
+        EXPECT_EQ(dialogs.saveRequests().first().filters.size(), 3);
+        EXPECT_EQ(dialogs.saveRequests().first().selectedFilter, offered) << c.typed;
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << c.typed;
+        const QString saved = path(QString::fromUtf8(c.saved));
+        EXPECT_TRUE(contentOf(saved).startsWith(c.start)) << c.saved;
+        offered = c.filter;
+    }
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Liste.XLSX", "Rapor.csv", "Rapor.xlsx", "liste.csv", "özet.xls"}));
+    // Each file holds the list: the captions, 17 rows, a total of each of three currencies.
+    EXPECT_EQ(readCsv(path(QStringLiteral("Rapor.csv"))).size(), 1 + 17 + 3);
+    EXPECT_EQ(readXls(path(QStringLiteral("özet.xls"))).sheets.value(0).rows, 1 + 17 + 3);
+
+    // Another user gets the first type; the first user still their own.
+    const auto offeredTo = [this](const QString &name) {
+        ExportChoice::setUser(name);
+        dialogs.clear();
+        EXPECT_FALSE(GridExport::exportToExcel(grid.get(), *grid));   // cancelled
+        return dialogs.saveRequests().value(0).selectedFilter;
+    };
+    EXPECT_EQ(offeredTo(QStringLiteral("mehmet")), XlsFilter);
+    EXPECT_EQ(offeredTo(QStringLiteral("ayşe")), CsvFilter);
+    EXPECT_TRUE(QFileInfo::exists(user.settings.filePath(QStringLiteral("Disa_Aktar.ini"))));
+}
+
+// "Hayır" to the question about a file there brings the dialog back with the name typed
+// and the type chosen; cancelling it then writes nothing and keeps nothing.
+TEST_F(ExportFlowTest, TheDialogComesBackWithTheTypeChosen)
+{
+    LoggedInUser user(QStringLiteral("ayşe"));
+    writeText(path(QStringLiteral("rapor.xlsx")), "eski dosya");
+    dialogs.saveAs(path(QStringLiteral("rapor")), XlsxFilter);
+    dialogs.answer(Dialogs::No);
+    EXPECT_FALSE(GridExport::exportToExcel(grid.get(), *grid));
+    ASSERT_EQ(dialogs.saveRequests().size(), 2);
+    EXPECT_EQ(dialogs.saveRequests().at(1).selectedFilter, XlsxFilter);
+    EXPECT_EQ(dialogs.saveRequests().at(1).fileName, path(QStringLiteral("rapor")));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown().first().text.contains(QStringLiteral("\"rapor.xlsx\" dosyası zaten var")));
+    EXPECT_EQ(contentOf(path(QStringLiteral("rapor.xlsx"))), QByteArray("eski dosya"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"rapor.xlsx"});
+    dialogs.clear();
+    EXPECT_FALSE(GridExport::exportToExcel(grid.get(), *grid));
+    EXPECT_EQ(dialogs.saveRequests().value(0).selectedFilter, XlsFilter);   // nothing was kept
+}
+
+// A place where no file can be made, for every type: the error box names the file with
+// the type's extension, and nothing is left behind.
+TEST_F(ExportFlowTest, AFailedWriteOfEveryTypeShowsTheErrorBoxAndLeavesNothing)
+{
+    writeText(path(QStringLiteral("dosya")), "bir dosya");
+    for (const ExcelExport::FileType &type : ExcelExport::fileTypes()) {
+        dialogs.clear();
+        dialogs.saveAs(path(QStringLiteral("dosya/rapor")), type.filter);
+        EXPECT_FALSE(GridExport::exportToExcel(grid.get(), *grid)) << type.extension.toStdString();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.last().icon, Dialogs::Icon::Error);
+        const QString named = QDir::toNativeSeparators(path(QStringLiteral("dosya/rapor.") + type.extension));
+        EXPECT_TRUE(dialogs.last().text.contains(named)) << dialogs.last().text.toStdString();
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"dosya"});
+    }
+    EXPECT_EQ(contentOf(path(QStringLiteral("dosya"))), QByteArray("bir dosya"));
 }
 
 TEST_F(ExportFlowTest, TheSavedNameEndsInXls)
@@ -239,6 +356,46 @@ TEST(ExportWithTheRealDialogs, OneQuestionAboutTheFileReplaced)
         if (c.before.contains(QStringLiteral("rapor.csv"))) {
             EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("rapor.csv"))), QByteArray("eski dosya"));
         }
+    }
+}
+
+// The real save dialog offers the three types, .xls shown; the user picks another type
+// and types a name without extension: the file is of the type picked.
+TEST(ExportWithTheRealDialogs, TheTypePickedInTheDialogDecidesTheFile)
+{
+    MemoryRows rows(17);
+    DataGrid grid;
+    setUpMemoryColumns(grid);
+    grid.setRowSource(&rows);
+    for (const QString &filter : {XlsxFilter, CsvFilter}) {
+        QTemporaryDir folder;
+        QStringList offered;
+        QString shown;
+        QTimer driver;
+        bool handled = false;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || handled)
+                return;
+            handled = true;
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                offered = dialog->nameFilters();
+                shown = dialog->selectedNameFilter();
+                dialog->setDirectory(folder.path());
+                dialog->selectNameFilter(filter);
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(QStringLiteral("rapor"));
+                static_cast<QDialog *>(dialog)->accept();
+            });
+        });
+        driver.start(10);
+        EXPECT_TRUE(GridExport::exportToExcel(&grid, grid));
+        driver.stop();
+        EXPECT_EQ(offered, (QStringList{XlsFilter, XlsxFilter, CsvFilter}));
+        EXPECT_EQ(shown, XlsFilter);
+        const QString extension = filter == XlsxFilter ? QStringLiteral("xlsx") : QStringLiteral("csv");
+        EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("rapor.") + extension});
     }
 }
 

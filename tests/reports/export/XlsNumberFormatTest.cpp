@@ -81,3 +81,45 @@ TEST(XlsNumberFormatTest, DateAndTimeFormatsBecomeExcelCodes)
 }
 
 } // namespace
+
+namespace {
+
+// What a code shows a number as, for the CSV writer: days and times by their letters
+// (not inside quotes or after a backslash), numbers by their decimal places.
+TEST(XlsNumberFormatTest, CodesSayWhetherTheyShowDaysTimesOrNumbers)
+{
+    using Kind = XlsNumberFormat::Shown::Kind;
+    struct ShownCase
+    {
+        const char *code;
+        Kind kind;
+        int minDecimals;
+        int maxDecimals;
+        bool seconds;
+    };
+    const ShownCase cases[] = {
+        {"", Kind::Number, 0, -1, false},
+        {"General", Kind::Number, 0, -1, false},
+        {"#,##0", Kind::Number, 0, 0, false},
+        {"#,##0.00", Kind::Number, 2, 2, false},
+        {"0.0##", Kind::Number, 1, 3, false},
+        {R"(#,##0.00" ";"-"#,##0.00" ")", Kind::Number, 2, 2, false},
+        {R"("Kayıt Sayısı : "#,##0)", Kind::Number, 0, 0, false},
+        {R"(#,##0.00" TL")", Kind::Number, 2, 2, false},
+        {R"("Evet";"Evet";"Hayır")", Kind::Number, 0, -1, false},
+        {R"("day "0)", Kind::Number, 0, 0, false},
+        {R"(dd\.mm\.yyyy)", Kind::Date, 0, -1, false},
+        {"hh:mm", Kind::Time, 0, -1, false},
+        {"hh:mm:ss", Kind::Time, 0, -1, true},
+        {R"(dd\.mm\.yyyy hh:mm:ss)", Kind::DateTime, 0, -1, true},
+    };
+    for (const ShownCase &c : cases) {
+        const XlsNumberFormat::Shown shown = XlsNumberFormat::shownAs(QString::fromUtf8(c.code));
+        EXPECT_EQ(shown.kind, c.kind) << c.code;
+        EXPECT_EQ(shown.minDecimals, c.minDecimals) << c.code;
+        EXPECT_EQ(shown.maxDecimals, c.maxDecimals) << c.code;
+        EXPECT_EQ(shown.seconds, c.seconds) << c.code;
+    }
+}
+
+} // namespace

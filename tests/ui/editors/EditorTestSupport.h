@@ -55,7 +55,7 @@ public:
         }
         return answer;
     }
-    QString saveFileName(QWidget *parent, const SaveRequest &request) override
+    SaveAnswer saveFileName(QWidget *parent, const SaveRequest &request) override
     {
         return m_record.saveFileName(parent, request);
     }
