@@ -28,11 +28,15 @@ bool namesNoTransaction(const TableRow &row)
     return false;
 }
 
-QString problemText(int row, const QString &caption, const QString &cell, const QString &expected)
+QString problemText(int row, int column, const QString &caption, const QString &cell, const QString &expected)
 {
+    // A column without a caption (placed by the user under an empty header cell) is named
+    // by its place.
+    const QString where = caption.isEmpty() ? QStringLiteral("%1. sütun").arg(column + 1)
+                                            : QStringLiteral("\"%1\" sütunu").arg(caption);
     if (cell.isEmpty())
-        return QStringLiteral("%1. satır, \"%2\" sütunu boş: %3 bekleniyordu").arg(row).arg(caption, expected);
-    return QStringLiteral("%1. satır, \"%2\" sütunu: \"%3\" %4 değil").arg(row).arg(caption, cell, expected);
+        return QStringLiteral("%1. satır, %2 boş: %3 bekleniyordu").arg(QString::number(row), where, expected);
+    return QStringLiteral("%1. satır, %2: \"%3\" %4 değil").arg(QString::number(row), where, cell, expected);
 }
 
 } // namespace
@@ -53,7 +57,7 @@ StatementRows readStatementRows(const Table &table, const TableLayout &layout)
     const int referenceCol = layout.columnOf(ColumnRole::Reference);
     const int currencyCol = layout.columnOf(ColumnRole::Currency);
     const auto caption = [&](int column) {
-        return column < layout.captions.size() ? layout.captions[column].trimmed() : QString();
+        return column >= 0 && column < layout.captions.size() ? layout.captions[column].trimmed() : QString();
     };
 
     // One number form for the whole file, from every amount cell under the header.
@@ -79,10 +83,13 @@ StatementRows readStatementRows(const Table &table, const TableLayout &layout)
             continue;
         if (namesNoTransaction(row) && (!date || !hasAmount))
             continue;
+        // Exports of several pages repeat the header at the top of each.
+        if (!date && roleOfCaption(dateCell) == ColumnRole::Date)
+            continue;
 
         const auto problem = [&](int column, const QString &cell, const QString &expected) {
             out.problems << StatementProblem{row.number, caption(column),
-                                             problemText(row.number, caption(column), cell, expected)};
+                                             problemText(row.number, column, caption(column), cell, expected)};
         };
         bool bad = false;
         if (!date) {

@@ -15,7 +15,7 @@ struct StatementRows
     NumberForm numberForm = NumberForm::Turkish;
 };
 
-// Rows that are no transactions (empty, totals, carried-over balances, notes below the
-// table) are skipped without a problem; a row with an amount or date that does not parse is
-// a problem and never a line.
+// Rows that are no transactions (empty, totals, carried-over balances, a header repeated on
+// each page, notes below the table) are skipped without a problem; a row with an amount or
+// date that does not parse is a problem and never a line.
 StatementRows readStatementRows(const Table &table, const TableLayout &layout);

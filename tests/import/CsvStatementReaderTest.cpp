@@ -30,7 +30,8 @@ QByteArray utf16(const QString &text, QStringEncoder::Encoding encoding, const Q
 
 // The shape of a Turkish bank's export: five lines of heading, `;` between cells, a Borç and
 // an Alacak column, a carried-over balance at the top (dated, with no amount) and totals at
-// the end (amounts, no date): neither is a transaction nor a problem.
+// the end (amounts, no date), a page break repeating the header: none is a transaction nor a
+// problem.
 QString bankExport()
 {
     return QString::fromUtf8(
@@ -43,6 +44,8 @@ QString bankExport()
         "01.12.2026;;Devreden Bakiye;;;10.000,00;\r\n"
         "01.12.2026;01.12.2026;ŞOK MARKET ÖDEME;1.234,56;;8.765,44;D-1001\r\n"
         "03.12.2026 14:05;04.12.2026;\"MÜŞTERİ ÖDEMESİ; FATURA 12\";;5.000,00;13.765,44;D-1002\r\n"
+        "Sayfa 1 / 2;;;;;\r\n"
+        "İŞLEM TARİHİ;VALÖR;AÇIKLAMA;BORÇ;ALACAK;BAKİYE;DEKONT NO\r\n"
         "05.12.2026;05.12.2026;Havale Ücreti;7,5;;13.757,94;D-1003\r\n"
         ";;;;;\r\n"
         ";;Toplam;1.242,06;5.000,00;;\r\n");
@@ -239,6 +242,14 @@ TEST(CsvStatementReader, TheUsersChoicesReadTheFileAgain)
     const CsvStatementRead read = readCsvStatement(bytes, TextEncoding::Utf8, u';', layout);
     ASSERT_EQ(read.lines.size(), 1);
     EXPECT_EQ(read.lines[0].amount, tl(-1000000));
+
+    // A column the user placed under no caption is named by its place.
+    layout.captions = {"Gun", "Ne"};
+    const CsvStatementRead bad = readCsvStatement(QByteArray("Gun;Ne;\n13.12.2026;Kira;yuz\n"),
+                                                  TextEncoding::Utf8, u';', layout);
+    ASSERT_EQ(bad.problems.size(), 1);
+    EXPECT_EQ(bad.problems[0].column, QString());
+    EXPECT_EQ(bad.problems[0].reason, QString::fromUtf8("2. satır, 3. sütun: \"yuz\" bir tutar değil"));
 }
 
 TEST(DelimitedText, QuotesAndLineEnds)
