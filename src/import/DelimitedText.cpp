@@ -15,7 +15,12 @@ Table splitDelimited(const QString &text, QChar delimiter)
     row.number = 1;
 
     const auto endCell = [&] {
-        row.cells << (cellWasQuoted ? cell : cell.trimmed());
+        QString text = cellWasQuoted ? cell : cell.trimmed();
+        // ="0012" is how an export keeps a spreadsheet from reading a reference number or
+        // an account as a number; the text inside is the cell.
+        if (text.size() >= 3 && text.startsWith(QLatin1String("=\"")) && text.endsWith(u'"'))
+            text = text.mid(2, text.size() - 3).replace(QLatin1String("\"\""), QLatin1String("\""));
+        row.cells << text;
         cell.clear();
         cellWasQuoted = false;
     };

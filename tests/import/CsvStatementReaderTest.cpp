@@ -262,6 +262,11 @@ TEST(DelimitedText, QuotesAndLineEnds)
     EXPECT_EQ(table[1].number, 2);
     EXPECT_EQ(table[2].cells, (QStringList{"i"}));
     EXPECT_EQ(table[2].number, 4);
+
+    // ="..." keeps a spreadsheet from turning a reference into a number, quoted or not.
+    const Table forced = splitDelimited(QStringLiteral("=\"0012\";\"=\"\"D-1\"\"\";=1+2\n"), u';');
+    ASSERT_EQ(forced.size(), 1);
+    EXPECT_EQ(forced[0].cells, (QStringList{"0012", "D-1", "=1+2"}));
 }
 
 TEST(DelimitedText, TheDelimiterThatGivesTheTableItsShape)
