@@ -27,7 +27,7 @@ done
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-for file in usr/bin/nurv-harcama usr/bin/harcama-setup usr/share/applications/nurv-harcama.desktop \
+for file in usr/bin/nurv-harcama usr/bin/harcama-setup usr/bin/harcama-report usr/share/applications/nurv-harcama.desktop \
             usr/share/icons/hicolor/48x48/apps/nurv-harcama.png usr/share/icons/hicolor/256x256/apps/nurv-harcama.png; do
   [ -f "$root/$file" ] || fail "$file is not in the package"
 done
@@ -52,6 +52,10 @@ settings="$HOME/.config/NurvHarcama/Ayarlar/Db_Ayar.ini"
 "$root/usr/bin/harcama-setup" --folder "$work/veri" --user ali --password 'Gizli-Sifre-42' --ini "$settings" >/dev/null \
   || fail "the installed harcama-setup could not make a database folder"
 [ -f "$work/veri/FIRMA.FDB" ] || fail "harcama-setup made no catalogue"
+# The installed report tool reads that ledger as its user.
+printf 'Gizli-Sifre-42\n' | "$root/usr/bin/harcama-report" aylik-rapor --company DEMO --folder "$work/veri" --user ali \
+  --password-stdin --out "$work/ozet.csv" | tail -1 | grep -q "^pages=0 rows=.* file=$work/ozet.csv$" \
+  || fail "the installed harcama-report did not write the yearly summary"
 
 # The program under a virtual display of its own; Xvfb picks a free display number.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &

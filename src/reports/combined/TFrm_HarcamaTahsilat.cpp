@@ -153,6 +153,12 @@ QWidget *TFrm_HarcamaTahsilat::buildFilterPanel()
 
 void TFrm_HarcamaTahsilat::FormShow()
 {
+    setDefaultFilter();
+    ReportWindow::FormShow();
+}
+
+void TFrm_HarcamaTahsilat::setDefaultFilter()
+{
     Tbl_Sorgu.open();
     Tbl_Sorgu.edit();
     const QDate today = QDate::currentDate();
@@ -161,7 +167,6 @@ void TFrm_HarcamaTahsilat::FormShow()
     Tbl_Sorgu.field(QStringLiteral("TARIH")).setValue(1);
     Tbl_Sorgu.field(QStringLiteral("PARA_BIRIMI")).setValue(QStringLiteral("TL"));
     Tbl_Sorgu.post();
-    ReportWindow::FormShow();
 }
 
 // "Listele": the statement made anew from the filters; the currency and the paid state go

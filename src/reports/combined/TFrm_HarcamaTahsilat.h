@@ -34,6 +34,8 @@ public:
     // The defaults of the filters, once per opening: this month by transaction date, in
     // lira, paid or not; then the lines.
     void FormShow() override;
+    // Those defaults, in the filter record.
+    void setDefaultFilter();
     void cxButton1Click() override;
     void cxButton26Click() override;
 

@@ -15,6 +15,8 @@ public:
 
     void setList(DataSet *list, const QString &keyField, const QString &listField);
     DataSet *list() const { return m_list; }
+    const QString &keyField() const { return m_keyField; }
+    const QString &listField() const { return m_listField; }
 
 private:
     void reload();
