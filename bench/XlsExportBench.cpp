@@ -2,10 +2,11 @@
 
 #include "BenchLedger.h"
 #include "DataGrid.h"
+#include "ExcelExport.h"
 #include "FieldInfo.h"
-#include "GridExport.h"
 #include "GridModel.h"
 #include "GridRowSource.h"
+#include "GridTableSource.h"
 #include "Money.h"
 #include "TFrm_DataModule.h"
 
@@ -97,8 +98,8 @@ void writeCsv(DataGrid &grid, const QString &file)
     text << fields.join(u',') << '\n';
 }
 
-// soffice converting the CSV to .xls; its profile is made by a first, untimed conversion.
-std::optional<double> referenceMs(DataGrid &grid, const QString &folder)
+// soffice converting the CSV to the type; its profile is made by a first, untimed conversion.
+std::optional<double> referenceMs(DataGrid &grid, const QString &folder, const QString &extension)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         return std::nullopt;
@@ -117,7 +118,7 @@ std::optional<double> referenceMs(DataGrid &grid, const QString &folder)
         QProcess soffice;
         soffice.setProcessChannelMode(QProcess::MergedChannels);
         soffice.start(QStringLiteral("soffice"), {profile, QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:44,34,76,1"),
-                                                  QStringLiteral("--convert-to"), QStringLiteral("xls"), QStringLiteral("--outdir"),
+                                                  QStringLiteral("--convert-to"), extension, QStringLiteral("--outdir"),
                                                   dir.filePath(QStringLiteral("lo-out")), file});
         return soffice.waitForFinished(600000) && soffice.exitCode() == 0;
     };
@@ -130,10 +131,27 @@ std::optional<double> referenceMs(DataGrid &grid, const QString &folder)
     return elapsedMs(timer);
 }
 
+// The export's writer of the type, on the grid as the button hands it over.
+void writeAs(DataGrid &grid, const QString &file, const ExcelExport::FileType &type)
+{
+    GridTableSource table(grid);
+    if (!type.write(file, table, {}))
+        throw std::runtime_error("the export stopped");
+}
+
+const ExcelExport::FileType &fileType(const QString &extension)
+{
+    for (const ExcelExport::FileType &type : ExcelExport::fileTypes())
+        if (type.extension == extension)
+            return type;
+    throw std::runtime_error("no export writes that type");
+}
+
 } // namespace
 
-XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QString &keepFile)
+XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QString &keepFile, const QString &extension)
 {
+    const ExcelExport::FileType &type = fileType(extension);
     const QString ledgerName = makeBenchLedger(rows, workFolder);
     XlsExportFigures figures;
     TFrm_DataModule module;
@@ -148,13 +166,12 @@ XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QStri
         grid.footerText(2);
         figures.rows = grid.rowCount();
 
-        const QString file = keepFile.isEmpty() ? QDir(workFolder).filePath(QStringLiteral("liste.xls")) : keepFile;
+        const QString file = keepFile.isEmpty() ? QDir(workFolder).filePath(QStringLiteral("liste.") + extension) : keepFile;
         // Memory on the first export, before any earlier one has left the heap larger.
         malloc_trim(0);
         const double atRest = statusMb("VmRSS:");
         resetPeak();
-        if (!GridExport::writeXls(grid, file))
-            throw std::runtime_error("the export stopped");
+        writeAs(grid, file, type);
         figures.peakMb = statusMb("VmHWM:") - atRest;
         figures.fileMb = static_cast<double>(QFileInfo(file).size()) / (1024.0 * 1024.0);
 
@@ -162,11 +179,11 @@ XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QStri
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer timer;
             timer.start();
-            GridExport::writeXls(grid, file);
+            writeAs(grid, file, type);
             times.push_back(elapsedMs(timer));
         }
         figures.ms = *std::min_element(times.begin(), times.end());
-        figures.referenceMs = referenceMs(grid, workFolder);
+        figures.referenceMs = referenceMs(grid, workFolder, extension);
         module.Tbl_Harcama_Listesi.close();
     }
     module.Database.disconnect();

@@ -4,8 +4,9 @@
 
 #include <optional>
 
-// Exporting the expense list's grid (all rows loaded, as on screen) to an .xls file,
-// against LibreOffice converting a CSV of the same cells to .xls, in one run.
+// Exporting the expense list's grid (all rows loaded, as on screen) to a file of one of the
+// export's types (.xls, .xlsx), against LibreOffice converting a CSV of the same cells to
+// that type, in one run.
 struct XlsExportFigures
 {
     int rows = 0;
@@ -15,5 +16,6 @@ struct XlsExportFigures
     double peakMb = 0;                  // peak resident memory of the export above the process at rest
 };
 
-// keepFile: where to leave the exported file (empty: nowhere).
-XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QString &keepFile);
+// keepFile: where to leave the exported file (empty: nowhere); extension: the type's ("xls").
+XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QString &keepFile,
+                                const QString &extension = QStringLiteral("xls"));

@@ -5,6 +5,7 @@
 //   harcama-bench grid_scroll [--rows N]
 //   harcama-bench card_copy [--rows N]
 //   harcama-bench xls_export [--rows N] [--out FILE]
+//   harcama-bench xlsx_export [--rows N] [--out FILE]
 //   harcama-bench instalments [--rows N] [--instalments N]
 //   harcama-bench period_report [--rows N]
 //   harcama-bench pivot [--rows N]
@@ -118,13 +119,14 @@ int runCardCopy(const QList<int> &sizes)
 }
 
 // The reference is LibreOffice converting the same cells from CSV, when it is installed.
-int runXlsExport(int rows, const QString &keepFile)
+int runXlsExport(int rows, const QString &keepFile, const QString &extension)
 {
     QTemporaryDir dir;
-    const XlsExportFigures f = benchXlsExport(rows, dir.path(), keepFile);
+    const XlsExportFigures f = benchXlsExport(rows, dir.path(), keepFile, extension);
     const QString reference = f.referenceMs ? QString::number(*f.referenceMs, 'f', 1) : QStringLiteral("n/a");
     const QString ratio = f.referenceMs ? QString::number(*f.referenceMs / f.ms, 'f', 1) : QStringLiteral("n/a");
-    QTextStream(stdout) << QStringLiteral("xls_export rows=%1 ms=%2 reference_ms=%3 ratio=%4 file_mb=%5 peak_mb=%6\n")
+    QTextStream(stdout) << QStringLiteral("%1_export rows=%2 ms=%3 reference_ms=%4 ratio=%5 file_mb=%6 peak_mb=%7\n")
+                               .arg(extension)
                                .arg(f.rows)
                                .arg(f.ms, 0, 'f', 1)
                                .arg(reference, ratio)
@@ -243,7 +245,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | xlsx_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N]\n");
         return 2;
     }
     try {
@@ -255,10 +257,11 @@ int main(int argc, char *argv[])
             return runGridScroll(ledgerSizes(args));
         if (args.first() == QLatin1String("card_copy"))
             return runCardCopy(ledgerSizes(args));
-        if (args.first() == QLatin1String("xls_export")) {
+        if (args.first() == QLatin1String("xls_export") || args.first() == QLatin1String("xlsx_export")) {
             const qsizetype out = args.indexOf(QStringLiteral("--out"));
-            return runXlsExport(optionValue(args, QStringLiteral("--rows"), 65536),
-                                out >= 0 && out + 1 < args.size() ? args.at(out + 1) : QString());
+            const QString extension = args.first().section(u'_', 0, 0);
+            return runXlsExport(optionValue(args, QStringLiteral("--rows"), extension == QLatin1String("xls") ? 65536 : 1000000),
+                                out >= 0 && out + 1 < args.size() ? args.at(out + 1) : QString(), extension);
         }
         if (args.first() == QLatin1String("period_report"))
             return runPeriodReport(ledgerSizes(args));
