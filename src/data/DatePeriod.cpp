@@ -2,6 +2,8 @@
 
 #include "Formats.h"
 
+#include <algorithm>
+
 namespace DatePeriod {
 
 QString reversedMessage()
@@ -29,3 +31,9 @@ QString condition(const QString &column, const QDate &first, const QDate &last)
 }
 
 } // namespace DatePeriod
+
+QDate DatePeriod::dayOfMonth(int year, int month, qint64 day)
+{
+    const QDate first(year, month, 1);
+    return first.addDays(std::min<qint64>(day, first.daysInMonth()) - 1);
+}

@@ -22,4 +22,9 @@ bool isReversed(const QDate &first, const QDate &last);
 // empty end.
 QString condition(const QString &column, const QDate &first, const QDate &last);
 
+// Day `day` (1 to 31) of the month, or the month's last day when it has fewer: what
+// "every month on the 31st" means in February, without carrying into March. The
+// instalment plans and the recurring entries fall due by it alike.
+QDate dayOfMonth(int year, int month, qint64 day);
+
 } // namespace DatePeriod

@@ -13,7 +13,7 @@ class Connection;
 namespace LedgerSchema {
 
 // The version ledger.sql makes and this program reads and writes.
-inline constexpr int CurrentVersion = 3;
+inline constexpr int CurrentVersion = 4;
 // A ledger without SEMA_SURUMU, or with the table but no row yet.
 inline constexpr int FirstVersion = 1;
 

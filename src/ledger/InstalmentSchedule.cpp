@@ -1,6 +1,7 @@
 #include "InstalmentSchedule.h"
 
 #include "AmountLimit.h"
+#include "DatePeriod.h"
 
 #include <algorithm>
 
@@ -31,13 +32,6 @@ Money instalmentAmount(Money total, qint64 count)
 }
 
 namespace {
-
-// Day `day` of the month, or the month's last day when it has fewer.
-QDate dayOfMonth(int year, int month, qint64 day)
-{
-    const QDate first(year, month, 1);
-    return first.addDays(std::min<qint64>(day, first.daysInMonth()) - 1);
-}
 
 bool inRange(qint64 julianDay)
 {
@@ -96,7 +90,7 @@ Result compute(const Input &input)
             }
             if (year > latestDate().year())
                 return {Stop::DateOutOfRange, {}};
-            due = dayOfMonth(year, month, input.dayOfMonth);
+            due = DatePeriod::dayOfMonth(year, month, input.dayOfMonth);
         } else if (input.dayOfMonth == 0) {
             qint64 next;
             if (__builtin_add_overflow(due.toJulianDay(), input.interval, &next) || !inRange(next))

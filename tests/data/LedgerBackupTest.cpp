@@ -306,8 +306,10 @@ TEST(LedgerBackup, ABackupThatSaysNothingOfItselfStillRestores)
     TestDatabase db;
     const DatabaseSettings settings = localSettings(db.folder());
     execute(db.ledgerFile(), "insert into TBL_ODEME_ARACI (ID, ODEME_ARACI) values (1, 'Nakit')");
-    execute(db.ledgerFile(), "drop table YEDEK_BILGISI");
-    execute(db.ledgerFile(), "update SEMA_SURUMU set SURUM = 2");
+    // A ledger of version 2: without what versions 3 and 4 added.
+    for (const char *statement : {"drop table YEDEK_BILGISI", "drop table DUZENLI_KAYIT", "drop table DUZENLI_ISLEM",
+                                  "drop sequence GEN_DUZENLI_ISLEM_ID", "update SEMA_SURUMU set SURUM = 2"})
+        execute(db.ledgerFile(), statement);
     QTemporaryDir dir;
     const QString backup = dir.filePath(QStringLiteral("eski.fbk"));
     ServiceManager(QString(), QStringLiteral("SYSDBA"), {}, false).backupToFile(db.ledgerFile(), backup);

@@ -87,7 +87,7 @@ protected:
 
 TEST_F(LedgerSchemaTest, NewLedgersAndTheTemplateAreAtTheCurrentVersion)
 {
-    EXPECT_EQ(LedgerSchema::CurrentVersion, 3);
+    EXPECT_EQ(LedgerSchema::CurrentVersion, 4);
     EXPECT_EQ(versionOf(db.ledgerFile()), LedgerSchema::CurrentVersion);
     EXPECT_EQ(versionOf(DatabaseFiles::templateFile(db.folder())), LedgerSchema::CurrentVersion);
     EXPECT_EQ(versionOf(oldLedger), LedgerSchema::FirstVersion);
@@ -134,10 +134,10 @@ TEST_F(LedgerSchemaTest, AnUpgradedLedgerHoldsWhatANewLedgerHolds)
 
 TEST_F(LedgerSchemaTest, ALedgerNewerThanTheProgramIsRefusedNamingTheFileAndBothVersions)
 {
-    execute(db.ledgerFile(), QStringLiteral("update SEMA_SURUMU set SURUM = 4"));
-    expectRefused(db.ledgerName(), {db.ledgerFile(), QStringLiteral("daha yeni"), QStringLiteral("sürümü 4"),
-                                    QStringLiteral("en yeni sürüm 3")});
-    EXPECT_EQ(versionOf(db.ledgerFile()), 4) << "a newer ledger is not touched";
+    execute(db.ledgerFile(), QStringLiteral("update SEMA_SURUMU set SURUM = 5"));
+    expectRefused(db.ledgerName(), {db.ledgerFile(), QStringLiteral("daha yeni"), QStringLiteral("sürümü 5"),
+                                    QStringLiteral("en yeni sürüm 4")});
+    EXPECT_EQ(versionOf(db.ledgerFile()), 5) << "a newer ledger is not touched";
 }
 
 // The upgrade is one transaction: when its last step fails (here a trigger of the ledger
@@ -148,7 +148,7 @@ TEST_F(LedgerSchemaTest, AFailedUpgradeLeavesTheLedgerAtItsOldVersion)
     execute(oldLedger, QStringLiteral("create exception E_DENEME 'yükseltme reddedildi'"));
     execute(oldLedger, QStringLiteral("create trigger SEMA_SURUMU_RED for SEMA_SURUMU before insert as begin exception E_DENEME; end"));
 
-    expectRefused(OldName, {oldLedger, QStringLiteral("yükseltilemedi"), QStringLiteral("sürümü 1"), QStringLiteral("gereken sürüm 3")});
+    expectRefused(OldName, {oldLedger, QStringLiteral("yükseltilemedi"), QStringLiteral("sürümü 1"), QStringLiteral("gereken sürüm 4")});
     EXPECT_EQ(versionOf(oldLedger), LedgerSchema::FirstVersion);
     EXPECT_EQ(statementInputs(oldLedger), 0) << "the procedure went back with the failed transaction";
     EXPECT_EQ(rows(oldLedger, QStringLiteral("select * from SP_HARCAMA_TAHSILAT")).size(), 27);
