@@ -7,6 +7,7 @@
 #include "Formats.h"
 #include "Keyboard.h"
 #include "Pictures.h"
+#include "PostedRecordsWindow.h"
 #include "PlatformServices.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_Firma_Tanimlari.h"
@@ -24,8 +25,10 @@
 #include "WindowPlacement.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -183,6 +186,29 @@ void TFRMANAFORM::FormCreate()
     Keyboard &keyboard = Platform::services().keyboard;
     if (!keyboard.capsLockOn())
         keyboard.switchCapsLockOn();
+}
+
+void TFRMANAFORM::showRecurringPosting(const RecurringPosting::Result &result)
+{
+    m_lastPosting = result;
+    if (!postingLine) {
+        postingLine = new QLabel(this);
+        postingLine->setObjectName(QStringLiteral("postingLine"));
+        postingButton = new QToolButton(this);
+        postingButton->setObjectName(QStringLiteral("postingButton"));
+        postingButton->setText(QStringLiteral("Kayıtları Gör"));
+        postingButton->setCursor(Qt::PointingHandCursor);
+        ErrorGuard::connect(postingButton, &QToolButton::clicked, this,
+                            [this] { WindowOpener::openModal(Frm_DuzenliKayitlar, m_lastPosting); });
+        statusBar()->addWidget(postingLine, 1);
+        statusBar()->addPermanentWidget(postingButton);
+    }
+    QString text = RecurringPosting::summary(result);
+    if (!result.notices.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" — ")) + result.notices.join(u' ');
+    postingLine->setText(text);
+    postingLine->setToolTip(text);
+    postingButton->setVisible(!result.posted.isEmpty() || !result.notices.isEmpty());
 }
 
 void TFRMANAFORM::showEvent(QShowEvent *event)

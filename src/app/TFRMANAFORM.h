@@ -1,7 +1,10 @@
 #pragma once
 
+#include "RecurringPosting.h"
+
 #include <QMainWindow>
 
+class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -42,6 +45,12 @@ public:
     void dxBarLargeButton3Click();
     void dxBarLargeButton9Click();
 
+    // The line at the window's foot after the recurring entries were posted: what was
+    // posted (and what the posting has to say), with "Kayıtları Gör" opening the records.
+    void showRecurringPosting(const RecurringPosting::Result &result);
+    QLabel *postingLine = nullptr;
+    QToolButton *postingButton = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -51,6 +60,7 @@ private:
     void buildButtons();
 
     QRect m_workArea;
+    RecurringPosting::Result m_lastPosting;
 };
 
 extern TFRMANAFORM *FRMANAFORM;

@@ -15,6 +15,7 @@
 #include "PlatformServices.h"
 #include "ProgramInfo.h"
 #include "Query.h"
+#include "RecurringRun.h"
 #include "RememberedLogin.h"
 #include "Session.h"
 #include "ShellLinks.h"
@@ -349,6 +350,14 @@ void TFrm_Giris::logIn()
     // The main window is up before the backup starts: it never waits on it.
     DailyBackup::startIfDue(FRMANAFORM, Session::databaseFolder(), Session::databaseSettings(), company,
                             QDateTime::currentDateTime());
+    // The recurring entries due up to today become records beside the main window; the
+    // window tells what was posted when it is done.
+    TFRMANAFORM *mainWindow = FRMANAFORM;
+    auto *recurring = new RecurringRun(mainWindow, Session::databaseSettings(), Frm_DataModule->Database.databaseName(),
+                                       [mainWindow](const RecurringPosting::Result &result) {
+                                           mainWindow->showRecurringPosting(result);
+                                       });
+    recurring->postNow(QDate::currentDate());
 
     // The ledger is open and the main window shown: a failure to remember the login must
     // not keep the login window up, so it is reported and the login goes on.

@@ -207,7 +207,7 @@ void writeRecords(Transaction &transaction, Kind kind, const QList<Pending> &pen
         bindAll(occurrence, transaction,
                 {{QStringLiteral("DUZENLI_ID"), e.id}, {QStringLiteral("VADE"), p.occurrence.due}, {QStringLiteral("KAYIT_ID"), key}});
         occurrence.execute(transaction);
-        result.posted << Posted{kind, e.id, p.occurrence.due, key, e.amount, e.currency};
+        result.posted << Posted{kind, e.id, p.occurrence.due, key, p.occurrence.date, e.description, e.amount, e.currency};
         ++key;
     }
 }

@@ -25,6 +25,8 @@ struct Posted
     qint64 entry = 0;
     QDate due;
     qint64 record = 0;
+    QDate date;             // the record's date: the due day, or the Monday after it
+    QString description;
     Money amount;
     QString currency;
 };
