@@ -10,6 +10,7 @@
 #include "PostedRecordsWindow.h"
 #include "PlatformServices.h"
 #include "TFrm_DataModule.h"
+#include "TFrm_DuzenliIslemler.h"
 #include "TFrm_Firma_Tanimlari.h"
 #include "TFRMHAKKINDA.h"
 #include "TFrm_HarcamaRapor1.h"
@@ -129,6 +130,9 @@ void TFRMANAFORM::buildBar()
     dxBarLargeButton9->setObjectName(QStringLiteral("dxBarLargeButton9"));
     dxBarLargeButton9->setMenu(pm_ayarlar);
     dxBarLargeButton9->setPopupMode(QToolButton::MenuButtonPopup);
+    recurringButton = largeButton(dxBarManager1Bar1, QStringLiteral("Düzenli İşlemler"), Pictures::BarIcon::Recurring);
+    recurringButton->setObjectName(QStringLiteral("recurringButton"));
+    recurringButton->setToolTip(QStringLiteral("Her ay, her yıl ya da belli günlerde bir tekrarlanan harcama ve tahsilatlar"));
     dxBarLargeButton3 = largeButton(dxBarManager1Bar1, QStringLiteral("Hakkında"), Pictures::BarIcon::About);
     dxBarLargeButton3->setObjectName(QStringLiteral("dxBarLargeButton3"));
     dxBarLargeButton1 = largeButton(dxBarManager1Bar1, QStringLiteral("Programdan Çıkış"), Pictures::BarIcon::Exit);
@@ -137,6 +141,7 @@ void TFRMANAFORM::buildBar()
     auto *spacer = new QWidget(dxBarManager1Bar1);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     dxBarManager1Bar1->addWidget(dxBarLargeButton9);
+    dxBarManager1Bar1->addWidget(recurringButton);
     dxBarManager1Bar1->addSeparator();
     dxBarManager1Bar1->addWidget(dxBarLargeButton3);
     dxBarManager1Bar1->addWidget(spacer);
@@ -144,6 +149,7 @@ void TFRMANAFORM::buildBar()
     dxBarManager1Bar1->addWidget(dxBarLargeButton1);
 
     ErrorGuard::connect(dxBarLargeButton9, &QToolButton::clicked, this, [this] { dxBarLargeButton9Click(); });
+    ErrorGuard::connect(recurringButton, &QToolButton::clicked, this, [] { WindowOpener::openModal(Frm_DuzenliIslemler); });
     ErrorGuard::connect(dxBarLargeButton3, &QToolButton::clicked, this, [this] { dxBarLargeButton3Click(); });
     ErrorGuard::connect(dxBarLargeButton1, &QToolButton::clicked, this, [this] { dxBarLargeButton1Click(); });
 }

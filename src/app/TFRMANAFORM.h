@@ -29,6 +29,7 @@ public:
     QToolButton *cxButton8; // "Rapor 2"
     QToolBar *dxBarManager1Bar1;
     QToolButton *dxBarLargeButton9; // "Ayarlar"
+    QToolButton *recurringButton;   // "Düzenli İşlemler"
     QToolButton *dxBarLargeButton3; // "Hakkında"
     QToolButton *dxBarLargeButton1; // "Programdan Çıkış"
     QMenu *pm_ayarlar;

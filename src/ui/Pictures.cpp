@@ -186,6 +186,33 @@ QPixmap info(int s)
     return pm;
 }
 
+// A sheet of a calendar with a green arrow turning round: what comes back every time.
+QPixmap calendarRepeat(int s)
+{
+    QPixmap pm = canvas(QSize(s, s));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF sheet(s * 0.08, s * 0.14, s * 0.84, s * 0.78);
+    p.setPen(QPen(kNavy, s / 24.0));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(sheet, s * 0.06, s * 0.06);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawRect(QRectF(sheet.left(), sheet.top(), sheet.width(), s * 0.18));
+    p.setBrush(kNavy);
+    for (qreal x : {0.3, 0.7})
+        p.drawRoundedRect(QRectF(s * x - s * 0.04, s * 0.06, s * 0.08, s * 0.16), s * 0.03, s * 0.03);
+    p.setPen(QPen(kGreen, s / 10.0, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    const QRectF turn(s * 0.3, s * 0.42, s * 0.4, s * 0.4);
+    p.drawArc(turn, 30 * 16, 280 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGreen);
+    const QPointF tip(turn.center().x() + turn.width() / 2 * 0.87, turn.center().y() - turn.height() / 2 * 0.5);
+    p.drawPolygon(QPolygonF({tip + QPointF(-s * 0.12, -s * 0.02), tip + QPointF(s * 0.08, -s * 0.1), tip + QPointF(s * 0.04, s * 0.1)}));
+    return pm;
+}
+
 QPixmap power(int s)
 {
     QPixmap pm = canvas(QSize(s, s));
@@ -459,6 +486,7 @@ QIcon Pictures::barIcon(BarIcon which)
     case BarIcon::Exit: return iconOf(power);
     case BarIcon::Settings: return iconOf(gear);
     case BarIcon::About: return iconOf(info);
+    case BarIcon::Recurring: return iconOf(calendarRepeat);
     }
     return {};
 }

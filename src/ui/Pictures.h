@@ -11,7 +11,7 @@ namespace Pictures {
 QPixmap banner(QSize size);
 QPixmap loginPicture(QSize size);
 
-enum class BarIcon { Exit, Settings, About };
+enum class BarIcon { Exit, Settings, About, Recurring };
 QIcon barIcon(BarIcon which);
 
 enum class ButtonIcon { Expenses, Collections, PieReport, PivotReport, YearReport, Statement };

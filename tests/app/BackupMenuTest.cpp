@@ -113,7 +113,9 @@ TEST_F(BackupMenuTest, FirstLoginOfTheDayBacksUpAndKeepsTheNewest)
 
     logIn();
     ASSERT_TRUE(FRMANAFORM->isVisible());
-    ASSERT_EQ(FRMANAFORM->findChildren<BackgroundWork *>().size(), 1);
+    // The day's backup runs beside the main window (the recurring entries' posting has a
+    // work of its own under its runner).
+    ASSERT_EQ(FRMANAFORM->findChildren<BackgroundWork *>(Qt::FindDirectChildrenOnly).size(), 1);
     finishBackgroundWork();
     const QStringList ours = ::backupFiles(db.folder(), Company);
     ASSERT_EQ(ours.size(), 2);
