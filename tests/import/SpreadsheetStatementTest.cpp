@@ -148,6 +148,35 @@ TEST(SpreadsheetStatement, XlsxWrittenByOurExportAndOdsByLibreOffice)
     expectBankLines(read);
 }
 
+// Many distinct texts fill the shared string table past one record: the strings go on in
+// CONTINUE records, some split in the middle, the rest of a split string stored one byte
+// or two a character as its new flags byte says.
+TEST(SpreadsheetStatement, XlsWithSharedStringsOverSeveralRecords)
+{
+    QList<QList<Cell>> sheet{{text("Tarih"), text("Açıklama"), text("Tutar")}};
+    const int count = 600;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray description = (i % 2 ? QByteArray("ÖDEME ŞUBE ") : QByteArray("payment branch ")) + QByteArray::number(i)
+            + " " + QByteArray(20 + i % 17, 'x');
+        sheet << QList<Cell>{date(2026, 12, 1 + i % 28), text(description.constData()), number(-(i + 1) * 1.25)};
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("uzun.xls"));
+    Rows rows(sheet);
+    ASSERT_TRUE(XlsWriter::write(path, rows));
+    const StatementFileRead read = readStatement(contentOf(path), QStringLiteral("uzun.xls"));
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_TRUE(read.problems.isEmpty());
+    ASSERT_EQ(read.lines.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray description = (i % 2 ? QByteArray("ÖDEME ŞUBE ") : QByteArray("payment branch ")) + QByteArray::number(i)
+            + " " + QByteArray(20 + i % 17, 'x');
+        ASSERT_EQ(read.lines[i].description, QString::fromUtf8(description)) << i;
+        ASSERT_EQ(read.lines[i].amount, Money::fromRaw(-(i + 1) * 12500)) << i;
+        ASSERT_EQ(read.lines[i].date, QDate(2026, 12, 1 + i % 28)) << i;
+    }
+}
+
 TEST(SpreadsheetStatement, WithoutAHeaderRowOrDamaged)
 {
     QTemporaryDir dir;

@@ -10,8 +10,8 @@
 // The sheets of a spreadsheet file, each as the cells it holds. Empty with a Turkish `error`
 // when the library cannot read the bytes as that kind of file.
 
-// .xls (BIFF in an OLE2 compound file) through FreeXL, which reads only from a file: the
-// bytes go to a temporary file first.
+// .xls (BIFF8 records in an OLE2 compound file), read by our own code from memory. Numbers
+// in a date format come as ISO dates.
 std::optional<Workbook> readXlsWorkbook(const QByteArray &bytes, QString &error);
 
 // .xlsx and .ods through liborcus, from memory. Only the cells' values are taken (a
