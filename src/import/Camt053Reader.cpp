@@ -1,5 +1,6 @@
 #include "Camt053Reader.h"
 
+#include "CellParsers.h"
 #include "StatementBalance.h"
 #include "XmlRead.h"
 
@@ -91,15 +92,19 @@ StatementRead readCamt053Statement(const QByteArray &bytes)
             problem(QStringLiteral("BookgDt"), entry.booked, QStringLiteral("bir tarih (YYYY-AA-GG)"));
             bad = true;
         }
+        const QString currency = (!entry.currency.isEmpty() ? entry.currency : statement.currency).trimmed();
+        if (!currency.isEmpty() && !isCurrencyCode(currency)) {
+            problem(QStringLiteral("Amt Ccy"), currency, QStringLiteral("bir para birimi kodu (TRY, USD)"));
+            bad = true;
+        }
         if (bad)
             return;
         StatementLine line;
         line.date = booked ? *booked : *value;
         line.valueDate = value;
         line.amount = mark == QLatin1String("DBIT") ? -*amount : *amount;
-        const QString currency = !entry.currency.isEmpty() ? entry.currency : statement.currency;
         if (!currency.isEmpty())
-            line.currency = currency.trimmed();
+            line.currency = currency;
         for (const QString &reference : {entry.servicerRef, entry.entryRef, entry.endToEndId, entry.txServicerRef})
             if (usable(reference)) {
                 line.reference = reference.trimmed();

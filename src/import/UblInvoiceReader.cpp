@@ -1,5 +1,6 @@
 #include "UblInvoiceReader.h"
 
+#include "CellParsers.h"
 #include "StatementBalance.h"
 #include "XmlRead.h"
 
@@ -77,6 +78,15 @@ StatementRead readUblInvoices(const QByteArray &bytes)
                     QStringLiteral("ödenecek tutar (LegalMonetaryTotal/PayableAmount) \"%1\" okunamadı: bir tutar "
                                    "(1234.56) bekleniyordu")
                         .arg(invoice.payable.trimmed()));
+            bad = true;
+        }
+        QString currency = !invoice.payableCurrency.trimmed().isEmpty() ? invoice.payableCurrency.trimmed()
+                                                                        : invoice.documentCurrency.trimmed();
+        if (currency == QLatin1String("TRL"))
+            currency = QStringLiteral("TRY");
+        if (!currency.isEmpty() && !isCurrencyCode(currency)) {
+            problem(QStringLiteral("currencyID"),
+                    QStringLiteral("para birimi \"%1\" bir para birimi kodu (TRY, USD) değil").arg(currency));
             bad = true;
         }
         if (invoice.uuid.trimmed().isEmpty()) {
@@ -159,10 +169,8 @@ StatementRead readUblInvoices(const QByteArray &bytes)
         line.kind = isReturn ? LineKind::ReturnInvoice : LineKind::Invoice;
         line.date = *date;
         line.amount = isReturn ? *payable : -*payable;
-        const QString currency = !invoice.payableCurrency.trimmed().isEmpty() ? invoice.payableCurrency.trimmed()
-                                                                             : invoice.documentCurrency.trimmed();
         if (!currency.isEmpty())
-            line.currency = currency == QLatin1String("TRL") ? QStringLiteral("TRY") : currency;
+            line.currency = currency;
         line.reference = invoice.uuid.trimmed();
         line.invoiceNumber = invoice.id.trimmed();
         line.counterparty = invoice.partyName.simplified();

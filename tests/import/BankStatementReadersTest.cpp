@@ -153,6 +153,14 @@ TEST(BankStatementReaders, Camt053FaultsAndVersions)
     EXPECT_TRUE(read.problems[0].reason.contains(QStringLiteral("\"5.000,00\"")));
     EXPECT_EQ(read.lines.size(), 3);
 
+    // A currency that is no ISO code.
+    QByteArray badCurrency = good;
+    badCurrency.replace("<Amt Ccy=\"TRY\">7.5</Amt>", "<Amt Ccy=\"TL\">7.5</Amt>");
+    read = readCamt053Statement(badCurrency);
+    ASSERT_EQ(read.problems.size(), 1) << problems(read).toStdString();
+    EXPECT_EQ(read.problems[0].column, QStringLiteral("Amt Ccy"));
+    EXPECT_EQ(read.lines.size(), 3);
+
     // A closing balance that does not agree.
     QByteArray wrongClosing = good;
     wrongClosing.replace("14007.94", "14007.95");

@@ -1,5 +1,7 @@
 #include "OfxReader.h"
 
+#include "CellParsers.h"
+
 #include <QDateTime>
 #include <QMutex>
 #include <QTemporaryFile>
@@ -108,8 +110,14 @@ int onTransaction(const OfxTransactionData data, void *user)
         currency = QString::fromLatin1(data.account_ptr->currency).trimmed();
     if (currency.isEmpty())
         currency = c.statementCurrency;
+    if (currency == QLatin1String("TRL"))
+        currency = QStringLiteral("TRY");
+    if (!currency.isEmpty() && !isCurrencyCode(currency)) {
+        problem(QStringLiteral("CURDEF"), QStringLiteral("para birimi \"%1\" bir para birimi kodu (TRY, USD) değil").arg(currency));
+        return 0;
+    }
     if (!currency.isEmpty())
-        line.currency = currency == QLatin1String("TRL") ? QStringLiteral("TRY") : currency;
+        line.currency = currency;
     c.read.lines << line;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "SpreadsheetFiles.h"
 
 #include "XlsxInlineStrings.h"
+#include "ZipLimits.h"
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -258,6 +259,11 @@ private:
 std::optional<Workbook> readOrcusWorkbook(const QByteArray &bytes, OrcusFormat format, QString &error)
 {
     const std::string_view stream(bytes.constData(), size_t(bytes.size()));
+    if (!zipWithinLimits(bytes)) {
+        error = QStringLiteral("Dosya bozuk ya da açıldığında %1 MB'tan büyük: bir hesap özeti çalışma kitabı bekleniyordu.")
+                    .arg(MaxZipTotalBytes / (1024 * 1024));
+        return std::nullopt;
+    }
     Factory factory;
     try {
         if (format == OrcusFormat::Xlsx) {
