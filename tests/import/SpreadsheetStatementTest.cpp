@@ -197,14 +197,17 @@ TEST(SpreadsheetStatement, WithoutAHeaderRowOrDamaged)
     EXPECT_TRUE(read.lines.isEmpty());
     EXPECT_FALSE(read.error.isEmpty());
 
-    // A zip whose entry claims four gigabytes once unpacked: refused before any is taken.
-    QByteArray claiming = importFixture(QStringLiteral("statement.xlsx"));
-    const qsizetype central = claiming.indexOf(QByteArray("PK\x01\x02", 4));
-    ASSERT_GT(central, 0);
-    claiming.replace(central + 24, 4, QByteArray("\xF0\xFF\xFF\xFF", 4));
-    read = readStatement(claiming, QStringLiteral("dev.xlsx"));
-    EXPECT_TRUE(read.lines.isEmpty());
-    EXPECT_TRUE(read.error.startsWith(QStringLiteral("dev.xlsx: Dosya bozuk ya da açıldığında"))) << read.error.toStdString();
+    // A zip whose entry claims four gigabytes, unpacked or packed: refused before liborcus
+    // allocates them.
+    for (const qsizetype field : {24, 20}) {
+        QByteArray claiming = importFixture(QStringLiteral("statement.xlsx"));
+        const qsizetype central = claiming.indexOf(QByteArray("PK\x01\x02", 4));
+        ASSERT_GT(central, 0);
+        claiming.replace(central + field, 4, QByteArray("\xF0\xFF\xFF\xFF", 4));
+        read = readStatement(claiming, QStringLiteral("dev.xlsx"));
+        EXPECT_TRUE(read.lines.isEmpty());
+        EXPECT_TRUE(read.error.startsWith(QStringLiteral("dev.xlsx: Dosya bozuk ya da açıldığında"))) << read.error.toStdString();
+    }
 
     const QString xls = dir.filePath(QStringLiteral("yarim.xls"));
     ASSERT_TRUE(XlsWriter::write(xls, bank));

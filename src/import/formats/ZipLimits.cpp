@@ -31,14 +31,19 @@ bool zipWithinLimits(const QByteArray &bytes)
     for (quint16 i = 0; i < entries; ++i) {
         if (at + 46 > end || u32(bytes, at) != 0x02014b50)
             return false;
+        const quint32 packed = u32(bytes, at + 20);
         const quint32 unpacked = u32(bytes, at + 24);
         const quint32 local = u32(bytes, at + 42);
         if (qint64(unpacked) > MaxZipEntryBytes)
             return false;
         total += unpacked;
-        // The entry's own header may claim otherwise; the reader may believe either.
+        // The entry's own header may claim otherwise, and the reader may believe either; the
+        // packed data must lie within the file (the reader allocates that too).
         if (qint64(local) + 30 > bytes.size() || u32(bytes, local) != 0x04034b50
             || qint64(u32(bytes, local + 22)) > MaxZipEntryBytes)
+            return false;
+        const qint64 data = qint64(local) + 30 + u16(bytes, local + 26) + u16(bytes, local + 28);
+        if (data + packed > bytes.size() || data + qint64(u32(bytes, local + 18)) > bytes.size())
             return false;
         at += 46 + u16(bytes, at + 28) + u16(bytes, at + 30) + u16(bytes, at + 32);
     }
