@@ -1,5 +1,7 @@
 #include "CellParsers.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 namespace {
@@ -132,6 +134,11 @@ QString currencyOfCell(const QString &cell)
         return {};
     const QString found = m.captured(1);
     return found == QStringLiteral("TL") || found == QStringLiteral("₺") ? QStringLiteral("TRY") : found;
+}
+
+bool isCurrencyCode(const QString &code)
+{
+    return code.size() == 3 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
 }
 
 std::optional<QDate> dateOfSerial(qint64 days)

@@ -23,6 +23,9 @@ std::optional<Money> parseAmount(const QString &cell, NumberForm form);
 // as written; empty when the cell names none.
 QString currencyOfCell(const QString &cell);
 
+// Whether a file's currency is an ISO code as the lines keep it: three capital letters.
+bool isCurrencyCode(const QString &code);
+
 // A date as "13.12.2026", "13/12/2026", "2026-12-13", "13.12.26" (20xx), optionally with a
 // time after it ("13.12.2026 14:05", "13.12.2026 14:05:33", "2026-12-13T14:05:33"), or a
 // spreadsheet serial number in the 1900 date system of three digits or more ("46369",
