@@ -8,7 +8,7 @@ apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n \
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils \
   libgsf-1-dev libxlsxwriter-dev libsodium-dev qtkeychain-qt6-dev \
-  libfreexl-dev liborcus-dev libofx-dev poppler-utils \
+  liborcus-dev libofx-dev poppler-utils \
   libgtest-dev libbenchmark-dev python3-xlrd libreoffice-calc-nogui xvfb xauth \
   dbus gnome-keyring libsecret-tools xdotool desktop-file-utils \
   clang libclang-rt-14-dev
