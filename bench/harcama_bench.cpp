@@ -6,6 +6,7 @@
 //   harcama-bench card_copy [--rows N]
 //   harcama-bench xls_export [--rows N] [--out FILE]
 //   harcama-bench xlsx_export [--rows N] [--out FILE]
+//   harcama-bench post_recurring [--definitions N] [--months N]
 //   harcama-bench instalments [--rows N] [--instalments N]
 //   harcama-bench period_report [--rows N]
 //   harcama-bench pivot [--rows N]
@@ -23,6 +24,7 @@
 #include "PivotBench.h"
 #include "StartupBench.h"
 #include "StatementBench.h"
+#include "RecurringBench.h"
 #include "XlsExportBench.h"
 
 #include <QApplication>
@@ -157,6 +159,24 @@ int runInstalments(const QStringList &args)
     return 0;
 }
 
+// The recurring entries posted at login: 1,000 monthly entries two years overdue unless
+// told otherwise, against the same inserts and one commit through the raw API.
+int runPostRecurring(const QStringList &args)
+{
+    QTemporaryDir dir;
+    const RecurringFigures f = benchRecurringPosting(optionValue(args, QStringLiteral("--definitions"), 1000),
+                                                     optionValue(args, QStringLiteral("--months"), 24), dir.path());
+    QTextStream(stdout) << QStringLiteral("post_recurring definitions=%1 occurrences=%2 program_ms=%3 raw_ms=%4 ratio=%5 "
+                                          "max_stall_ms=%6\n")
+                               .arg(f.definitions)
+                               .arg(f.occurrences)
+                               .arg(f.programMs, 0, 'f', 1)
+                               .arg(f.rawMs, 0, 'f', 1)
+                               .arg(f.programMs / f.rawMs, 0, 'f', 2)
+                               .arg(f.maxStallMs, 0, 'f', 1);
+    return 0;
+}
+
 // "Listele" of the expense pivot report on a year of 300,000 expenses unless told
 // otherwise, against the raw fetch of its statement.
 int runPivot(const QStringList &args)
@@ -245,7 +265,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | xlsx_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | xlsx_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N] | post_recurring [--definitions N] [--months N]\n");
         return 2;
     }
     try {
@@ -269,6 +289,8 @@ int main(int argc, char *argv[])
             return runInstalments(args);
         if (args.first() == QLatin1String("pivot"))
             return runPivot(args);
+        if (args.first() == QLatin1String("post_recurring"))
+            return runPostRecurring(args);
         if (args.first() == QLatin1String("statement"))
             return runStatement(args);
         if (args.first() == QLatin1String("backup"))

@@ -125,18 +125,6 @@ Lock lock(Query &q, qint64 id)
     return q.recordCount() > 0 ? Lock::Taken : Lock::Gone;
 }
 
-QSet<QDate> postedDays(Query &q, qint64 id)
-{
-    q.close();
-    q.setSql({QStringLiteral("select VADE from DUZENLI_KAYIT where DUZENLI_ID = :ID")});
-    q.setParam(QStringLiteral("ID"), id);
-    q.execQuery();
-    QSet<QDate> days;
-    for (; !q.eof(); q.next())
-        days.insert(q.field(0).asDate());
-    return days;
-}
-
 struct Pending
 {
     const RecurringEntry *entry;
@@ -151,14 +139,6 @@ qint64 firstKey(Transaction &transaction, const QString &generator, qint64 count
     q.setSql({QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator).arg(count)});
     q.execQuery();
     return q.field(0).asInteger() - count + 1;
-}
-
-// Binds the values by the names of the statement's markers.
-void bindAll(Statement &statement, Transaction &transaction, const QMap<QString, QVariant> &values)
-{
-    const QStringList &names = statement.markerNames();
-    for (int i = 0; i < names.size(); ++i)
-        statement.bindMarker(transaction, i, values.value(names.at(i).toUpper()));
 }
 
 void writeRecords(Transaction &transaction, Kind kind, const QList<Pending> &pending, Result &result)
@@ -183,31 +163,60 @@ void writeRecords(Transaction &transaction, Kind kind, const QList<Pending> &pen
     occurrence.prepare(transaction.connection(), transaction,
                        QStringLiteral("insert into DUZENLI_KAYIT (DUZENLI_ID, VADE, KAYIT_ID) values (:DUZENLI_ID, :VADE, :KAYIT_ID)"));
 
+    // Each marker's column, once; per record only what differs from the record before is
+    // bound again (an entry's records share all but their keys and dates).
+    const QStringList &recordMarkers = record.markerNames();
+    std::vector<int> columnOf;
+    for (const QString &name : recordMarkers)
+        columnOf.push_back(static_cast<int>(columns.indexOf(name.toUpper())));
+    const int dateColumns[] = {static_cast<int>(columns.indexOf(QStringLiteral("TARIH"))),
+                               static_cast<int>(columns.indexOf(QStringLiteral("ODEME_TARIHI")))};
+    const int keyColumn = static_cast<int>(columns.indexOf(QStringLiteral("ID")));
+    std::vector<int> occurrenceColumn;
+    for (const QString &name : occurrence.markerNames())
+        occurrenceColumn.push_back(name.toUpper() == QLatin1String("DUZENLI_ID") ? 0 : name.toUpper() == QLatin1String("VADE") ? 1 : 2);
+
     qint64 key = firstKey(transaction, t.generator, pending.size());
+    const RecurringEntry *previous = nullptr;
     for (const Pending &p : pending) {
         const RecurringEntry &e = *p.entry;
-        QMap<QString, QVariant> values{
-            {QStringLiteral("ID"), key},
-            {QStringLiteral("TARIH"), p.occurrence.date},
-            {QStringLiteral("ACIKLAMA"), e.description.isEmpty() ? QVariant() : QVariant(e.description)},
-            {t.unitColumn, e.unit},
-            {t.typeColumn, e.type},
-            {QStringLiteral("ODEME_ARACI"), e.instrument},
-            {QStringLiteral("PARA_BIRIMI"), e.currency.isEmpty() ? QVariant() : QVariant(e.currency)},
-            {t.amountColumn, QVariant::fromValue(e.amount)},
-            // Due on its day: the records the posting makes are what falls due next.
-            {QStringLiteral("ODEME_TARIHI"), p.occurrence.date},
-        };
-        if (kind == Kind::Expense)
-            values.insert(t.subtypeColumn, e.subtype);
-        else
-            values.insert(QStringLiteral("KIMDEN"), e.fromWhom.isEmpty() ? QVariant() : QVariant(e.fromWhom));
-        bindAll(record, transaction, values);
+        const QVariant date = p.occurrence.date;
+        for (size_t m = 0; m < columnOf.size(); ++m) {
+            const int column = columnOf[m];
+            const bool perRecord = column == keyColumn || column == dateColumns[0] || column == dateColumns[1];
+            if (!perRecord && previous == &e)
+                continue;
+            QVariant value;
+            const QString &name = columns.at(column);
+            if (column == keyColumn)
+                value = key;
+            else if (perRecord)
+                value = date;
+            else if (name == QLatin1String("ACIKLAMA"))
+                value = e.description.isEmpty() ? QVariant() : QVariant(e.description);
+            else if (name == t.unitColumn)
+                value = e.unit;
+            else if (name == t.typeColumn)
+                value = e.type;
+            else if (name == t.subtypeColumn)
+                value = e.subtype;
+            else if (name == QLatin1String("ODEME_ARACI"))
+                value = e.instrument;
+            else if (name == QLatin1String("PARA_BIRIMI"))
+                value = e.currency.isEmpty() ? QVariant() : QVariant(e.currency);
+            else if (name == t.amountColumn)
+                value = QVariant::fromValue(e.amount);
+            else if (name == QLatin1String("KIMDEN"))
+                value = e.fromWhom.isEmpty() ? QVariant() : QVariant(e.fromWhom);
+            record.bindMarker(transaction, static_cast<int>(m), value);
+        }
         record.execute(transaction);
-        bindAll(occurrence, transaction,
-                {{QStringLiteral("DUZENLI_ID"), e.id}, {QStringLiteral("VADE"), p.occurrence.due}, {QStringLiteral("KAYIT_ID"), key}});
+        const QVariant occurrenceValues[] = {e.id, p.occurrence.due, key};
+        for (size_t m = 0; m < occurrenceColumn.size(); ++m)
+            occurrence.bindMarker(transaction, static_cast<int>(m), occurrenceValues[occurrenceColumn[m]]);
         occurrence.execute(transaction);
         result.posted << Posted{kind, e.id, p.occurrence.due, key, p.occurrence.date, e.description, e.amount, e.currency};
+        previous = &e;
         ++key;
     }
 }
@@ -220,27 +229,65 @@ Result post(Connection &connection, const QDate &today)
     Transaction transaction(connection, QStringLiteral("DuzenliIslemler"));
     try {
         QList<RecurringEntry> entries = RecurringStore::entries(transaction, true);
-        Lists lists(transaction);
+        QList<QList<RecurrenceRule::Occurrence>> due;
+        QDate earliest;
+        for (const RecurringEntry &entry : std::as_const(entries)) {
+            due << RecurrenceRule::occurrencesUpTo(entry.rule, today);
+            if (!due.last().isEmpty() && (!earliest.isValid() || due.last().first().due < earliest))
+                earliest = due.last().first().due;
+        }
+        if (!earliest.isValid()) {
+            transaction.commit();
+            return result;
+        }
         Query q(QStringLiteral("DuzenliKilit"), transaction);
-        QList<Pending> pending[2];
-        for (RecurringEntry &entry : entries) {
-            const QList<RecurrenceRule::Occurrence> due = RecurrenceRule::occurrencesUpTo(entry.rule, today);
-            if (due.isEmpty())
-                continue;
-            const Lock taken = lock(q, entry.id);
-            if (taken == Lock::Gone)
-                continue;
-            if (taken == Lock::HeldByAnother) {
-                result.notices << QStringLiteral("\"%1\" düzenli işlemi şu anda başka bir kullanıcıda; bir sonraki "
-                                                 "girişte kaydedilecek.")
-                                      .arg(entry.description);
-                continue;
+        // Every entry with something due is taken at once; when another program holds one of
+        // them, each is taken on its own and the ones held are left to that program.
+        QSet<qint64> taken;
+        bool allTaken = true;
+        q.setSql({QStringLiteral("select ID from DUZENLI_ISLEM where AKTIF = 1 and ILK_TARIH <= :BUGUN with lock")});
+        q.setParam(QStringLiteral("BUGUN"), today);
+        try {
+            for (q.execQuery(); !q.eof(); q.next())
+                taken.insert(q.field(0).asInteger());
+        } catch (const DbError &error) {
+            if (!error.isLockConflict())
+                throw;
+            allTaken = false;
+        }
+        if (!allTaken) {
+            taken.clear();
+            for (int i = 0; i < entries.size(); ++i) {
+                if (due.at(i).isEmpty())
+                    continue;
+                const Lock lockState = lock(q, entries.at(i).id);
+                if (lockState == Lock::Taken)
+                    taken.insert(entries.at(i).id);
+                else if (lockState == Lock::HeldByAnother)
+                    result.notices << QStringLiteral("\"%1\" düzenli işlemi şu anda başka bir kullanıcıda; bir sonraki "
+                                                     "girişte kaydedilecek.")
+                                          .arg(entries.at(i).description);
             }
-            // Read under the lock: what another workstation posted and committed is here.
-            const QSet<QDate> posted = postedDays(q, entry.id);
+        }
+        // Read under the locks: what another workstation posted and committed is here.
+        QHash<qint64, QSet<QDate>> posted;
+        q.close();
+        q.setSql({QStringLiteral("select DUZENLI_ID, VADE from DUZENLI_KAYIT where VADE >= :ILK")});
+        q.setParam(QStringLiteral("ILK"), earliest);
+        for (q.execQuery(); !q.eof(); q.next())
+            posted[q.field(0).asInteger()].insert(q.field(1).asDate());
+        q.close();
+
+        Lists lists(transaction);
+        QList<Pending> pending[2];
+        for (int i = 0; i < entries.size(); ++i) {
+            RecurringEntry &entry = entries[i];
+            if (!taken.contains(entry.id))
+                continue;
+            const QSet<QDate> &done = posted[entry.id];
             bool first = true;
-            for (const RecurrenceRule::Occurrence &occurrence : due) {
-                if (posted.contains(occurrence.due))
+            for (const RecurrenceRule::Occurrence &occurrence : due.at(i)) {
+                if (done.contains(occurrence.due))
                     continue;
                 if (first)
                     forgetDeleted(transaction, lists, entry, result.notices);
@@ -248,7 +295,6 @@ Result post(Connection &connection, const QDate &today)
                 pending[entry.kind == Kind::Expense ? 0 : 1] << Pending{&entry, occurrence};
             }
         }
-        q.close();
         writeRecords(transaction, Kind::Expense, pending[0], result);
         writeRecords(transaction, Kind::Collection, pending[1], result);
         transaction.commit();
