@@ -92,3 +92,51 @@ TEST(CrashAudit, SortsGfixFindingsIntoDamageAndWhatAKillLeaves)
     EXPECT_EQ(fresh.errors, QString());
     EXPECT_EQ(fresh.warnings, QString());
 }
+
+// The postings of recurring entries: whole (every occurrence up to the posting day, each
+// with its record) or absent; a record of an entry without its occurrence row, or an
+// acknowledged posting that is not there as acknowledged, is found.
+TEST(CrashAudit, FindsPostingsOfRecurringEntriesThatAreNotWhole)
+{
+    TestDatabase db;
+    const QString ledger = db.ledgerFile();
+    // Entry 1: three occurrences (every ten days, three times), posted whole.
+    // Entry 2: the same rule, one occurrence lost its record. Entry 3: posted in part.
+    // Entry 4: not posted at all (a kill before the commit), which is whole.
+    for (int id : {1, 2, 3, 4})
+        execute(ledger, QStringLiteral("insert into DUZENLI_ISLEM (ID, KAYIT_TURU, ACIKLAMA, TUTAR, KURAL, ARALIK, ILK_TARIH, "
+                                       "ADET) values (%1, 'H', 'duzenli 250', 2.50, 2, 10, '2026-01-01', 3)")
+                           .arg(id));
+    int key = 100;
+    const auto post = [&](int entry, const char *due, bool withRecord) {
+        if (withRecord)
+            execute(ledger, QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, ACIKLAMA, HARCAMA) values (%1, '%2', "
+                                           "'duzenli 250', 2.50)")
+                                .arg(key).arg(QLatin1String(due)));
+        execute(ledger, QStringLiteral("insert into DUZENLI_KAYIT (DUZENLI_ID, VADE, KAYIT_ID) values (%1, '%2', %3)")
+                            .arg(entry).arg(QLatin1String(due)).arg(key));
+        ++key;
+    };
+    for (const char *due : {"2026-01-01", "2026-01-11", "2026-01-21"}) {
+        post(1, due, true);
+        post(2, due, qstrcmp(due, "2026-01-11") != 0);
+    }
+    post(3, "2026-01-01", true);
+    // A record that says it is an entry's, with no occurrence row.
+    execute(ledger, "insert into TBL_HARCAMA (ID, TARIH, ACIKLAMA, HARCAMA) values (500, '2026-02-01', 'duzenli 250', 2.50)");
+
+    const QList<Saved> acknowledged = {
+        {Saved::Kind::Posting, QStringLiteral("TBL_HARCAMA"), 1, 3, 250},
+        {Saved::Kind::Posting, QStringLiteral("TBL_HARCAMA"), 4, 3, 250},   // acknowledged, yet not there
+    };
+    const AuditResult result = auditLedger(ledger, acknowledged);
+    QStringList partial = result.partial;
+    partial.sort();
+    ASSERT_EQ(partial.size(), 3) << partial.join(u'\n').toStdString();
+    EXPECT_TRUE(partial.at(0).startsWith(QLatin1String("TBL_HARCAMA record 500"))) << partial.at(0).toStdString();
+    EXPECT_TRUE(partial.at(1).startsWith(QLatin1String("entry 2: 3 occurrences posted of 3, 2 with"))) << partial.at(1).toStdString();
+    EXPECT_TRUE(partial.at(2).startsWith(QLatin1String("entry 3: 1 occurrences posted of 3"))) << partial.at(2).toStdString();
+    EXPECT_EQ(result.lost, acknowledged.mid(1));
+    EXPECT_EQ(SaveRecord::parseLine(SaveRecord::postingLine(QStringLiteral("TBL_TAHSILAT"), 7, 12, 99)),
+              (QList<Saved>{{Saved::Kind::Posting, QStringLiteral("TBL_TAHSILAT"), 7, 12, 99}}));
+}

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Query.h"
+#include "RecurringStore.h"
 #include "Transaction.h"
 
 #include <QHash>
@@ -66,8 +67,10 @@ TableContents readTable(Transaction &transaction, const QString &table, QStringL
                                           .arg(table).arg(group).arg(found.count).arg(found.cents)
                                           .arg(q.value(3).toString()));
                });
+    // The records of the recurring entries are judged with their occurrences (auditPostings).
     forEachRow(transaction,
-               QStringLiteral("select ID, cast(%1 * 100 as bigint), ACIKLAMA from %2 where TAKSIT_ID is null")
+               QStringLiteral("select ID, cast(%1 * 100 as bigint), ACIKLAMA from %2 where TAKSIT_ID is null "
+                              "and (ACIKLAMA is null or ACIKLAMA not starting with 'duzenli ')")
                    .arg(amount, table),
                [&](Query &q) {
                    const qint64 id = q.value(0).toLongLong();
@@ -79,6 +82,48 @@ TableContents readTable(Transaction &transaction, const QString &table, QStringL
                                           .arg(table).arg(id).arg(q.value(1).toString(), q.value(2).toString()));
                });
     return contents;
+}
+
+// Every entry posted whole or not at all: its occurrence rows each with its record (of the
+// entry's kind, dated on its due day, of its amount), all its occurrences up to the posting
+// day or none, and no record of an entry without its occurrence row. Returns the
+// occurrences posted of each entry.
+QHash<qint64, qint64> auditPostings(Transaction &transaction, QStringList &partial)
+{
+    QHash<qint64, qint64> postedOf;
+    for (const RecurringEntry &entry : RecurringStore::entries(transaction)) {
+        const bool expense = entry.kind == RecurringEntry::Kind::Expense;
+        const QString table = expense ? QStringLiteral("TBL_HARCAMA") : QStringLiteral("TBL_TAHSILAT");
+        const QString amount = expense ? QStringLiteral("HARCAMA") : QStringLiteral("TAHSILAT");
+        qint64 rows = 0, whole = 0;
+        forEachRow(transaction,
+                   QStringLiteral("select count(*), count(r.ID) from DUZENLI_KAYIT k left join %1 r on r.ID = k.KAYIT_ID "
+                                  "and r.TARIH = k.VADE and r.%2 = %3 and r.ACIKLAMA = '%4' where k.DUZENLI_ID = %5")
+                       .arg(table, amount, entry.amount.toString().replace(u',', u'.'), entry.description)
+                       .arg(entry.id),
+                   [&](Query &q) {
+                       rows = q.value(0).toLongLong();
+                       whole = q.value(1).toLongLong();
+                   });
+        const qint64 expected = RecurrenceRule::occurrencesUpTo(entry.rule, SaveRecord::postingDay()).size();
+        postedOf.insert(entry.id, rows);
+        if (whole != rows || (rows != 0 && rows != expected))
+            partial.append(QStringLiteral("entry %1: %2 occurrences posted of %3, %4 with their records")
+                               .arg(entry.id).arg(rows).arg(expected).arg(whole));
+    }
+    for (const QString &table : Tables) {
+        const QString kindCode = table == QLatin1String("TBL_HARCAMA") ? QStringLiteral("H") : QStringLiteral("T");
+        forEachRow(transaction,
+                   QStringLiteral("select r.ID from %1 r where r.ACIKLAMA starting with 'duzenli ' and not exists "
+                                  "(select 1 from DUZENLI_KAYIT k join DUZENLI_ISLEM e on e.ID = k.DUZENLI_ID "
+                                  "where k.KAYIT_ID = r.ID and e.KAYIT_TURU = '%2')")
+                       .arg(table, kindCode),
+                   [&](Query &q) {
+                       partial.append(QStringLiteral("%1 record %2 of a recurring entry without its occurrence")
+                                          .arg(table).arg(q.value(0).toLongLong()));
+                   });
+    }
+    return postedOf;
 }
 
 // Counts, for each index of the table, the rows it finds from the least value of its first
@@ -129,17 +174,24 @@ AuditResult auditLedger(const QString &ledgerFile, const QList<Saved> &acknowled
     connection.setDatabaseName(ledgerFile);
     connection.connect();
     QHash<QString, TableContents> tables;
+    QHash<qint64, qint64> postings;
     {
         Transaction transaction(connection);
         for (const QString &table : Tables) {
             tables.insert(table, readTable(transaction, table, result.partial));
             checkIndexes(transaction, table, result.indexMisses);
         }
+        postings = auditPostings(transaction, result.partial);
         transaction.commit();
     }
     connection.disconnect();
 
     for (const Saved &saved : acknowledged) {
+        if (saved.kind == Saved::Kind::Posting) {
+            if (postings.value(saved.key, -1) != saved.count)
+                result.lost.append(saved);
+            continue;
+        }
         const TableContents &contents = tables[saved.table];
         const QHash<qint64, Found> &where = saved.kind == Saved::Kind::Plan ? contents.plans : contents.cards;
         const auto it = where.constFind(saved.key);

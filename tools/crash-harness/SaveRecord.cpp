@@ -8,6 +8,7 @@ namespace {
 
 const QString PlanWord = QStringLiteral("plan");
 const QString CardWord = QStringLiteral("kart");
+const QString PostingWord = QStringLiteral("duzenli");
 
 std::optional<qint64> number(const QString &text)
 {
@@ -36,6 +37,11 @@ QString cardsLine(const QString &table, const QList<QPair<qint64, qint64>> &idsA
     return line;
 }
 
+QString postingLine(const QString &table, qint64 entry, qint64 count, qint64 cents)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5").arg(PostingWord, table).arg(entry).arg(count).arg(cents);
+}
+
 std::optional<QList<Saved>> parseLine(const QString &line)
 {
     const QStringList words = line.trimmed().split(u' ', Qt::SkipEmptyParts);
@@ -51,6 +57,10 @@ std::optional<QList<Saved>> parseLine(const QString &line)
     QList<Saved> saved;
     if (words.at(0) == PlanWord && numbers.size() == 3) {
         saved.append(Saved{Saved::Kind::Plan, words.at(1), numbers.at(0), numbers.at(1), numbers.at(2)});
+        return saved;
+    }
+    if (words.at(0) == PostingWord && numbers.size() == 3) {
+        saved.append(Saved{Saved::Kind::Posting, words.at(1), numbers.at(0), numbers.at(1), numbers.at(2)});
         return saved;
     }
     if (words.at(0) == CardWord && numbers.size() % 2 == 0) {
@@ -69,6 +79,19 @@ QString planDescription(qint64 count, qint64 totalCents)
 QString cardDescription(qint64 cents)
 {
     return QStringLiteral("kart %1").arg(cents);
+}
+
+QString postingDescription(qint64 cents)
+{
+    return QStringLiteral("%1 %2").arg(PostingWord).arg(cents);
+}
+
+std::optional<qint64> parsePostingDescription(const QString &text)
+{
+    const QStringList words = text.split(u' ');
+    if (words.size() != 2 || words.at(0) != PostingWord)
+        return std::nullopt;
+    return number(words.at(1));
 }
 
 std::optional<PlanShape> parsePlanDescription(const QString &text)

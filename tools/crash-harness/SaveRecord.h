@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -10,11 +11,12 @@
 // size and total in their description, a card its own amount. Amounts are whole cents.
 namespace SaveRecord {
 
-// One thing saved: a whole instalment plan (key = its group number) or one card record
-// (key = its ID; count = 1).
+// One thing saved: a whole instalment plan (key = its group number), one card record
+// (key = its ID; count = 1), or the posting of a recurring entry made just before it (key =
+// the entry; count = its occurrences posted, each of `cents`).
 struct Saved
 {
-    enum class Kind { Plan, Card };
+    enum class Kind { Plan, Card, Posting };
     Kind kind = Kind::Card;
     QString table;          // TBL_HARCAMA or TBL_TAHSILAT
     qint64 key = 0;
@@ -28,12 +30,19 @@ struct Saved
 // "Kaydet" committed together.
 QString planLine(const QString &table, qint64 group, qint64 count, qint64 totalCents);
 QString cardsLine(const QString &table, const QList<QPair<qint64, qint64>> &idsAndCents);
+QString postingLine(const QString &table, qint64 entry, qint64 count, qint64 cents);
 // The saves a line acknowledges; nullopt for a line that is not an acknowledgement.
 std::optional<QList<Saved>> parseLine(const QString &line);
 
 // The descriptions of the records, and reading them back.
 QString planDescription(qint64 count, qint64 totalCents);
 QString cardDescription(qint64 cents);
+// The day the driver posts the recurring entries up to, and the audit counts them up to.
+inline QDate postingDay() { return QDate(2026, 12, 31); }
+
+// A recurring entry's description, which its records copy.
+QString postingDescription(qint64 cents);
+std::optional<qint64> parsePostingDescription(const QString &text);
 struct PlanShape
 {
     qint64 count = 0;

@@ -11,6 +11,8 @@
 #include "InstalmentPlan.h"
 #include "InstalmentSchedule.h"
 #include "LedgerKind.h"
+#include "RecurringPosting.h"
+#include "RecurringStore.h"
 #include "SaveRecord.h"
 #include "TFrm_DataModule.h"
 #include "Transaction.h"
@@ -48,7 +50,10 @@ public:
 
     void saveOne()
     {
-        if (pick(0, 2) == 0)
+        const qint64 what = pick(0, 5);
+        if (what == 0)
+            postRecurring();
+        else if (what <= 2)
             saveCards();
         else
             savePlan();
@@ -122,6 +127,34 @@ private:
         }
         card.transaction().commitRetaining();
         acknowledge(SaveRecord::cardsLine(ledgerTables(kind).table, saved));
+    }
+
+    // A recurring entry made and committed, then posted as the login posts: every
+    // occurrence up to the posting day becomes a record together with its occurrence row,
+    // in one transaction that the kill may cut at any moment.
+    void postRecurring()
+    {
+        RecurringEntry entry;
+        const LedgerKind kind = pickKind();
+        entry.kind = kind == LedgerKind::Expense ? RecurringEntry::Kind::Expense : RecurringEntry::Kind::Collection;
+        const qint64 cents = pick(1, 10'000'000);
+        entry.description = SaveRecord::postingDescription(cents);
+        entry.currency = QStringLiteral("TL");
+        entry.amount = Money::fromScaled(cents, 2);
+        entry.rule.kind = RecurrenceRule::Kind::EveryDays;
+        entry.rule.interval = static_cast<int>(pick(1, 30));
+        entry.rule.start = QDate(2020, 1, 1).addDays(pick(0, 2000));
+        entry.rule.count = static_cast<int>(pick(1, 400));
+        {
+            Transaction own(Frm_DataModule->Database, QStringLiteral("DuzenliTanim"));
+            RecurringStore::save(own, entry);
+            own.commit();
+        }
+        const RecurringPosting::Result result = RecurringPosting::post(Frm_DataModule->Database, SaveRecord::postingDay());
+        qint64 posted = 0;
+        for (const RecurringPosting::Posted &p : result.posted)
+            posted += p.entry == entry.id;
+        acknowledge(SaveRecord::postingLine(ledgerTables(kind).table, entry.id, posted, cents));
     }
 
     std::mt19937_64 m_random;

@@ -37,9 +37,11 @@ void say(const QString &text)
 
 QString describe(const SaveRecord::Saved &saved)
 {
-    const bool plan = saved.kind == SaveRecord::Saved::Kind::Plan;
+    const QString kind = saved.kind == SaveRecord::Saved::Kind::Plan      ? QStringLiteral("plan")
+                         : saved.kind == SaveRecord::Saved::Kind::Posting ? QStringLiteral("recurring entry")
+                                                                          : QStringLiteral("card");
     return QStringLiteral("%1 %2 %3 (%4 records, %5 cents)")
-        .arg(saved.table, plan ? QStringLiteral("plan") : QStringLiteral("card"))
+        .arg(saved.table, kind)
         .arg(saved.key).arg(saved.count).arg(saved.cents);
 }
 
@@ -168,12 +170,15 @@ int main(int argc, char *argv[])
                     .arg(trial).arg(killAfterMs).arg(acknowledged.size()));
     }
 
-    qint64 plans = 0;
-    for (const SaveRecord::Saved &saved : std::as_const(acknowledged))
+    qint64 plans = 0, postings = 0;
+    for (const SaveRecord::Saved &saved : std::as_const(acknowledged)) {
         plans += saved.kind == SaveRecord::Saved::Kind::Plan;
-    say(QStringLiteral("acknowledged: %1 plans, %2 card records; gfix warnings (what a killed process leaves: orphan "
-                       "pages, pointer page bits, index pages not yet linked from above) after %3 trials; %4 s")
-            .arg(plans).arg(acknowledged.size() - plans).arg(gfixWarnings)
+        postings += saved.kind == SaveRecord::Saved::Kind::Posting;
+    }
+    say(QStringLiteral("acknowledged: %1 plans, %2 card records, %3 postings of recurring entries; gfix warnings (what a "
+                       "killed process leaves: orphan pages, pointer page bits, index pages not yet linked from above) "
+                       "after %4 trials; %5 s")
+            .arg(plans).arg(acknowledged.size() - plans - postings).arg(postings).arg(gfixWarnings)
             .arg(static_cast<double>(clock.elapsed()) / 1000.0, 0, 'f', 1));
     say(QStringLiteral("index_misses=%1").arg(indexMisses.size()));
     say(QStringLiteral("crash_trials=%1 partial=%2 lost=%3 gfix_errors=%4 seed=%5")
