@@ -2,6 +2,8 @@
 // clock, a second workstation or a failure in the middle does.
 
 #include "Connection.h"
+#include "DatabaseFiles.h"
+#include "DatabaseSettings.h"
 #include "DataError.h"
 #include "RecurringPosting.h"
 #include "RecurringStore.h"
@@ -59,6 +61,10 @@ protected:
 
     qint64 count(const QString &sql) { return scalar(db.ledgerFile(), sql).toLongLong(); }
 
+public:
+    QString ledgerFile() const { return db.ledgerFile(); }
+
+protected:
     TestDatabase db;
     Connection connection;
 };
@@ -159,8 +165,10 @@ TEST_F(RecurringPostingTest, ARefusedRecordRollsTheWholePostingBackAndTheNextOne
     EXPECT_EQ(count("select count(*) from TBL_HARCAMA"), 3);
 }
 
-// Two workstations posting at the same moment, round after round, on connections of their
-// own: every occurrence once.
+// Two workstations posting at the same moment, round after round, each on a connection of
+// its own (through the test server as well, when there is one): every occurrence once.
+void postTwiceAtOnce(RecurringPostingTest &test, const DatabaseSettings &settings, const QString &ledger, Connection &mine);
+
 TEST_F(RecurringPostingTest, TwoPostingsAtOnceNeverPostAnOccurrenceTwice)
 {
     for (int i = 0; i < 20; ++i) {
@@ -169,16 +177,50 @@ TEST_F(RecurringPostingTest, TwoPostingsAtOnceNeverPostAnOccurrenceTwice)
         e.rule.interval = 1 + i % 5;
         save(e);
     }
-    const QDate days[] = {QDate(2026, 1, 20), QDate(2026, 2, 10), QDate(2026, 3, 5), QDate(2026, 3, 31)};
-    for (const QDate &day : days) {
-        std::atomic<int> posted{0};
+    postTwiceAtOnce(*this, DatabaseSettings{}, db.ledgerFile(), connection);
+}
+
+TEST_F(RecurringPostingTest, TwoPostingsAtOnceThroughTheServer)
+{
+    const QString host = qEnvironmentVariable("NURV_TEST_SERVER");
+    if (host.isEmpty())
+        GTEST_SKIP() << "no Firebird test server (tools/test-server.sh)";
+    for (int i = 0; i < 20; ++i) {
+        RecurringEntry e = rent();
+        e.rule.kind = RecurrenceRule::Kind::EveryDays;
+        e.rule.interval = 1 + i % 5;
+        save(e);
+    }
+    connection.disconnect();
+    openFolderToServer(db.folder());
+    const DatabaseSettings settings{host + u':' + db.folder(), QStringLiteral("SYSDBA"),
+                                    qEnvironmentVariable("NURV_TEST_SERVER_PASSWORD"), true};
+    const QString ledger = DatabaseFiles::ledgerFile(settings.folder, db.ledgerName());
+    Connection viaServer;
+    viaServer.useSettings(settings);
+    viaServer.setDatabaseName(ledger);
+    viaServer.connect();
+    postTwiceAtOnce(*this, settings, ledger, viaServer);
+    viaServer.disconnect();
+}
+
+void postTwiceAtOnce(RecurringPostingTest &test, const DatabaseSettings &settings, const QString &ledger, Connection &mine)
+{
+    // Looked at the way the ledger is reached: through the server while it holds the file.
+    const QString file = test.ledgerFile();
+    const auto count = [&](const QString &sql) {
+        return (settings.folder.isEmpty() ? scalar(file, sql) : scalar(settings, ledger, sql)).toLongLong();
+    };
+    QDate day(2026, 1, 10);
+    for (int round = 0; round < 20; ++round, day = day.addDays(4)) {
         std::atomic<int> failed{0};
         auto work = [&] {
             Connection own;
-            own.setDatabaseName(db.ledgerFile());
+            own.useSettings(settings);
+            own.setDatabaseName(ledger);
             own.connect();
             try {
-                posted += static_cast<int>(RecurringPosting::post(own, day).posted.size());
+                RecurringPosting::post(own, day);
             } catch (const DbError &) {
                 ++failed;   // the other one held a row; the next posting finishes the work
             }
@@ -192,15 +234,15 @@ TEST_F(RecurringPostingTest, TwoPostingsAtOnceNeverPostAnOccurrenceTwice)
         b->wait();
         delete a;
         delete b;
-        RecurringPosting::post(connection, day);
-        EXPECT_EQ(count("select count(*) from (select DUZENLI_ID, TARIH from TBL_HARCAMA h join DUZENLI_KAYIT k "
-                        "on k.KAYIT_ID = h.ID group by 1, 2 having count(*) > 1)"),
-                  0);
+        // A login after them posts what a refused one left, and nothing twice.
+        RecurringPosting::post(mine, day);
         EXPECT_EQ(count("select count(*) from TBL_HARCAMA"), count("select count(*) from DUZENLI_KAYIT"));
     }
-    // Every occurrence up to the last day is there, once.
     qint64 expected = 0;
-    for (const RecurringEntry &e : RecurringStore::entries(*std::make_unique<Transaction>(connection)))
-        expected += RecurrenceRule::occurrencesUpTo(e.rule, QDate(2026, 3, 31)).size();
+    Transaction t(mine);
+    for (const RecurringEntry &e : RecurringStore::entries(t))
+        expected += RecurrenceRule::occurrencesUpTo(e.rule, day.addDays(-4)).size();
+    t.commit();
     EXPECT_EQ(count("select count(*) from TBL_HARCAMA"), expected);
+    EXPECT_EQ(count("select count(*) from (select DUZENLI_ID, VADE from DUZENLI_KAYIT group by 1, 2 having count(*) > 1)"), 0);
 }
