@@ -1,5 +1,6 @@
 #include "RecordList.h"
 
+
 #include "CardPreparation.h"
 #include "DataError.h"
 #include "DataGrid.h"
@@ -13,10 +14,14 @@
 #include "GridExport.h"
 #include "LookupComboEditor.h"
 #include "PlatformServices.h"
+#include "RecurringStore.h"
 #include "RightsCheck.h"
 #include "TFrm_Taksit_Giris.h"
 #include "TFrm_DataModule.h"
+#include "TFrm_DuzenliIslemler.h"
 #include "TitleStrip.h"
+#include "Transaction.h"
+#include "WindowOpener.h"
 #include "WindowPlacement.h"
 
 #include <QDate>
@@ -164,18 +169,21 @@ QWidget *RecordList::buildButtonBar()
     cxButton2 = makeButton(QStringLiteral("Düzenle"), "cxButton2", bar);
     cxButton4 = makeButton(QStringLiteral("Sil"), "cxButton4", bar);
     cxButton3 = makeButton(QStringLiteral("Taksit Ekle"), "cxButton3", bar);
+    recurringButton = makeButton(QStringLiteral("Düzenli Yap"), "recurringButton", bar, 90);
+    recurringButton->setToolTip(QStringLiteral("Seçili kayıttan her ay tekrarlanan bir düzenli işlem hazırlar"));
     cxButton26 = makeButton(QStringLiteral("Excel'e Aktar >>"), "cxButton26", bar, 110);
     ErrorGuard::connect(cxButton7, &QPushButton::clicked, this, [this] { cxButton7Click(); });
     ErrorGuard::connect(cxButton36, &QPushButton::clicked, this, [this] { cxButton36Click(); });
     ErrorGuard::connect(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
     ErrorGuard::connect(cxButton4, &QPushButton::clicked, this, [this] { cxButton4Click(); });
     ErrorGuard::connect(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
+    ErrorGuard::connect(recurringButton, &QPushButton::clicked, this, [this] { recurringButtonClick(); });
     ErrorGuard::connect(cxButton26, &QPushButton::clicked, this, [this] { cxButton26Click(); });
 
     auto *buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(8, 5, 8, 5);
     buttons->setSpacing(4);
-    for (QPushButton *b : {cxButton7, cxButton36, cxButton2, cxButton4, cxButton3, cxButton26})
+    for (QPushButton *b : {cxButton7, cxButton36, cxButton2, cxButton4, cxButton3, recurringButton, cxButton26})
         buttons->addWidget(b);
     buttons->addStretch();
     return bar;
@@ -274,6 +282,25 @@ void RecordList::cxButton36Click()
         return;
     CardPreparation::copyRecord(m_description.kind, list().field(QStringLiteral("ID")).value());
     m_description.openCard();
+}
+
+void RecordList::recurringButtonClick()
+{
+    if (!RightsCheck::allowed(this, RightsCheck::Add))
+        return;
+    if (!hasRowToActOn(QStringLiteral("Kayıt bulunamadı !")))
+        return;
+    const RecurringEntry::Kind kind =
+        m_description.kind == LedgerKind::Expense ? RecurringEntry::Kind::Expense : RecurringEntry::Kind::Collection;
+    Transaction transaction(Frm_DataModule->Database, QStringLiteral("DuzenliYap"));
+    const std::optional<RecurringEntry> entry =
+        RecurringStore::entryFromRecord(transaction, kind, list().field(QStringLiteral("ID")).asInteger());
+    transaction.commit();
+    if (!entry) {
+        Dialogs::inform(this, QStringLiteral("Kayıt bulunamadı !"), QStringLiteral("Uyarı"), Dialogs::Icon::Warning);
+        return;
+    }
+    WindowOpener::openModal(Frm_DuzenliIslemler, *entry);
 }
 
 // "Düzenle" and a double-click: the selected record in its card.

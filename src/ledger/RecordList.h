@@ -70,6 +70,7 @@ public:
     QPushButton *cxButton4;             // "Sil"
     QPushButton *cxButton3;             // "Taksit Ekle"
     QPushButton *cxButton26;            // "Excel'e Aktar >>"
+    QPushButton *recurringButton;       // "Düzenli Yap"
     DateEditor *firstDateEditor;
     DateEditor *lastDateEditor;
     LookupComboEditor *hiddenEditor;
@@ -83,6 +84,8 @@ public:
     void cxButton4Click();
     void cxButton3Click();
     void cxButton26Click();
+    // "Düzenli Yap": a recurring entry made from the selected record, in "Düzenli İşlemler".
+    void recurringButtonClick();
 
     DataSet &list() const;
 

@@ -110,6 +110,11 @@ TFrm_DuzenliIslemler::TFrm_DuzenliIslemler(QWidget *parent)
         newClick();
 }
 
+TFrm_DuzenliIslemler::TFrm_DuzenliIslemler(const RecurringEntry &prepared, QWidget *parent) : TFrm_DuzenliIslemler(parent)
+{
+    prepareNew(prepared);
+}
+
 TFrm_DuzenliIslemler::~TFrm_DuzenliIslemler() = default;
 
 QWidget *TFrm_DuzenliIslemler::buildForm()

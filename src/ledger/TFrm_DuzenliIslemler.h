@@ -27,6 +27,8 @@ class TFrm_DuzenliIslemler : public ModalWindow
     Q_OBJECT
 public:
     explicit TFrm_DuzenliIslemler(QWidget *parent = nullptr);
+    // Opens on a new entry prepared from a record ("Düzenli Yap" of the lists).
+    explicit TFrm_DuzenliIslemler(const RecurringEntry &prepared, QWidget *parent = nullptr);
     ~TFrm_DuzenliIslemler() override;
 
     MemDataSet Tbl_Duzenli;                 // the form's record

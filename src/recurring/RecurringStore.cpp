@@ -123,6 +123,37 @@ void save(Transaction &transaction, RecurringEntry &entry)
     q.execQuery();
 }
 
+std::optional<RecurringEntry> entryFromRecord(Transaction &transaction, RecurringEntry::Kind kind, qint64 recordKey)
+{
+    const bool expense = kind == RecurringEntry::Kind::Expense;
+    Query q(QStringLiteral("DuzenliKayittan"), transaction);
+    q.setSql({expense ? QStringLiteral("select TARIH, ACIKLAMA, HARCAMA_BIRIMI as BIRIM, HARCAMA_TURU as TUR, "
+                                       "HARCAMA_ALT_TURU as ALT_TUR, ODEME_ARACI, cast(null as varchar(250)) as KIMDEN, "
+                                       "PARA_BIRIMI, HARCAMA as TUTAR from TBL_HARCAMA where ID = :ID")
+                      : QStringLiteral("select TARIH, ACIKLAMA, TAHSILAT_BIRIMI as BIRIM, TAHSILAT_TURU as TUR, "
+                                       "cast(null as integer) as ALT_TUR, ODEME_ARACI, KIMDEN, PARA_BIRIMI, "
+                                       "TAHSILAT as TUTAR from TBL_TAHSILAT where ID = :ID")});
+    q.setParam(QStringLiteral("ID"), recordKey);
+    q.execQuery();
+    if (q.recordCount() == 0)
+        return std::nullopt;
+    RecurringEntry e;
+    e.kind = kind;
+    e.description = q.field(QStringLiteral("ACIKLAMA")).asString();
+    e.unit = keyOrNull(q.field(QStringLiteral("BIRIM")));
+    e.type = keyOrNull(q.field(QStringLiteral("TUR")));
+    e.subtype = keyOrNull(q.field(QStringLiteral("ALT_TUR")));
+    e.instrument = keyOrNull(q.field(QStringLiteral("ODEME_ARACI")));
+    e.fromWhom = q.field(QStringLiteral("KIMDEN")).asString();
+    e.currency = q.field(QStringLiteral("PARA_BIRIMI")).asString();
+    e.amount = q.field(QStringLiteral("TUTAR")).asMoney();
+    const QDate date = q.field(QStringLiteral("TARIH")).asDate();
+    e.rule.kind = RecurrenceRule::Kind::Monthly;
+    e.rule.start = date.isValid() ? date : QDate::currentDate();
+    e.rule.day = e.rule.start.day();
+    return e;
+}
+
 void remove(Transaction &transaction, qint64 id)
 {
     Query q(QStringLiteral("DuzenliIslemSil"), transaction);

@@ -8,6 +8,7 @@
 #include "GridModel.h"
 #include "LookupComboEditor.h"
 #include "Money.h"
+#include "TFrm_DuzenliIslemler.h"
 #include "TFrm_Taksit_Giris.h"
 #include "XlsReadBack.h"
 
@@ -511,6 +512,34 @@ TEST_P(RecordListTest, TextColumnsSortInTurkishOrder)
         std::reverse(descending.begin(), descending.end());
         EXPECT_EQ(shownColumn(list, QStringLiteral("ACIKLAMA")), descending);
     });
+}
+
+// "Düzenli Yap": the selected record's fields in a new recurring entry, every month on the
+// record's day from its date on; saved from "Düzenli İşlemler".
+TEST_P(RecordListTest, DuzenliYapPreparesARecurringEntryFromTheSelectedRecord)
+{
+    const QDate today = QDate::currentDate();
+    const QDate day(today.year(), today.month(), 1);
+    insertRecord(kind(), 1, dayText(day.addDays(4)), QStringLiteral("Aylık aidat"), QStringLiteral("350.25"));
+    runList(
+        kind(),
+        [](RecordList &list) {
+            select(list, 1);
+            list.recurringButton->click();
+        },
+        [&](ModalScript &script) {
+            script.then([&](QDialog &window) {
+                auto &w = static_cast<TFrm_DuzenliIslemler &>(window);
+                EXPECT_EQ(w.Tbl_Duzenli.field("ACIKLAMA").asString(), QStringLiteral("Aylık aidat"));
+                EXPECT_EQ(w.Tbl_Duzenli.field("GUN").asInteger(), 5);
+                EXPECT_EQ(w.Tbl_Duzenli.field("ILK_TARIH").asDate(), day.addDays(4));
+                EXPECT_EQ(w.Tbl_Duzenli.field("KAYIT_TURU").asInteger(), kind().card.kind == LedgerKind::Expense ? 1 : 2);
+                w.saveButton->click();
+                window.close();
+            });
+        });
+    EXPECT_EQ(outside("select ACIKLAMA || ':' || KAYIT_TURU || ':' || TUTAR || ':' || GUN from DUZENLI_ISLEM").toString(),
+              QStringLiteral("Aylık aidat:%1:350.25:5").arg(kind().card.kind == LedgerKind::Expense ? QStringLiteral("H") : QStringLiteral("T")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RecordListTest, ::testing::Values(ExpenseList, CollectionList),
