@@ -8,6 +8,7 @@
 #include "Keyboard.h"
 #include "Pictures.h"
 #include "PlatformServices.h"
+#include "SearchBox.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_Firma_Tanimlari.h"
 #include "TFRMHAKKINDA.h"
@@ -136,6 +137,9 @@ void TFRMANAFORM::buildBar()
     dxBarManager1Bar1->addWidget(dxBarLargeButton9);
     dxBarManager1Bar1->addSeparator();
     dxBarManager1Bar1->addWidget(dxBarLargeButton3);
+    dxBarManager1Bar1->addSeparator();
+    searchBox = new SearchBox(dxBarManager1Bar1);
+    dxBarManager1Bar1->addWidget(searchBox);
     dxBarManager1Bar1->addWidget(spacer);
     dxBarManager1Bar1->addSeparator();
     dxBarManager1Bar1->addWidget(dxBarLargeButton1);

@@ -6,6 +6,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class QAction;
+class SearchBox;
 
 // The main window: sets the process-wide formats, covers the desktop's work area, and
 // opens the lists, the reports, the settings windows and the about window.
@@ -28,6 +29,7 @@ public:
     QToolButton *dxBarLargeButton9; // "Ayarlar"
     QToolButton *dxBarLargeButton3; // "Hakkında"
     QToolButton *dxBarLargeButton1; // "Programdan Çıkış"
+    SearchBox *searchBox;           // "Ara" over expenses and collections (Ctrl+F)
     QMenu *pm_ayarlar;
     QAction *dxBarButton1;          // "Kullanıcı Tanımları"
     QAction *dxBarButton2;          // "Şirketim"

@@ -14,6 +14,7 @@
 #include "LookupComboEditor.h"
 #include "PlatformServices.h"
 #include "RightsCheck.h"
+#include "SearchBox.h"
 #include "TFrm_Taksit_Giris.h"
 #include "TFrm_DataModule.h"
 #include "TitleStrip.h"
@@ -147,6 +148,8 @@ QWidget *RecordList::buildFilterPanel()
     row->addWidget(m_hiddenLabel);
     row->addWidget(hiddenEditor);
     row->addStretch(1);
+    searchBox = new SearchBox(m_filterPanel);
+    row->addWidget(searchBox);
     return m_filterPanel;
 }
 
@@ -283,10 +286,15 @@ void RecordList::cxButton2Click()
         return;
     if (!hasRowToActOn(QStringLiteral("Kayıt bulunumadı !")))
         return;
-    CardPreparation::editRecord(m_description.kind, list().field(QStringLiteral("ID")).value());
-    if (m_description.noticeOpenCard && m_description.cardExists())
-        Dialogs::show(this, QStringLiteral("AÇIK"));
-    m_description.openCard();
+    showInCard(this, m_description, list().field(QStringLiteral("ID")).value());
+}
+
+void RecordList::showInCard(QWidget *parent, const ListDescription &description, const QVariant &id)
+{
+    CardPreparation::editRecord(description.kind, id);
+    if (description.noticeOpenCard && description.cardExists())
+        Dialogs::show(parent, QStringLiteral("AÇIK"));
+    description.openCard();
 }
 
 // "Sil": the selected record, or with the user's consent its whole instalment group,
