@@ -2,6 +2,8 @@
 
 #include "DataSet.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <limits>
 
@@ -83,12 +85,14 @@ bool FilteredRowSource::fetchedAll() const
     return !m_dataSet.isActive() || (m_dataSet.fetchedAll() && m_tested >= m_dataSet.fetchedCount());
 }
 
-void FilteredRowSource::scanUntil(int count)
+void FilteredRowSource::scanUntil(int count, int milliseconds)
 {
     if (!m_dataSet.isActive())
         return;
+    QElapsedTimer clock;
+    clock.start();
     const int first = fetchedCount();
-    while (fetchedCount() < count) {
+    while (fetchedCount() < count && (milliseconds < 0 || clock.elapsed() < milliseconds)) {
         if (m_tested >= m_dataSet.fetchedCount()) {
             if (m_dataSet.fetchedAll())
                 break;
@@ -112,6 +116,11 @@ bool FilteredRowSource::ensureRow(int row)
     if (row >= fetchedCount())
         scanUntil(row + 1);
     return row < fetchedCount();
+}
+
+void FilteredRowSource::readMore(int count, int milliseconds)
+{
+    scanUntil(fetchedCount() + count, milliseconds);
 }
 
 void FilteredRowSource::fetchAll()

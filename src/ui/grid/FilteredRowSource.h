@@ -30,6 +30,7 @@ public:
     bool fetchedAll() const override;
     bool ensureRow(int row) override;
     void fetchAll() override;
+    void readMore(int count, int milliseconds) override;
     QVariant valueAt(int row, int field) const override;
     int currentRow() const override;
     void moveTo(int row) override;
@@ -40,8 +41,9 @@ public:
 
 private:
     void restart();
-    // Tests the dataset's rows until `count` pass or none is left.
-    void scanUntil(int count);
+    // Tests the dataset's rows until `count` pass or none is left, or (given) the time
+    // is up.
+    void scanUntil(int count, int milliseconds = -1);
     int rowOf(int dataSetRow) const;
 
     DataSet &m_dataSet;

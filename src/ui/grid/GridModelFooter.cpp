@@ -100,7 +100,7 @@ void GridModel::readSlice()
     clock.start();
     const bool read = guarded([&] {
         while (!m_source->fetchedAll() && clock.elapsed() < ReadSliceMs)
-            m_source->ensureRow(m_source->fetchedCount() + ReadChunk - 1);
+            m_source->readMore(ReadChunk, static_cast<int>(ReadSliceMs - clock.elapsed()));
     });
     if (!read)
         m_readFailed = true;   // shown once; the footer covers the rows that came
