@@ -110,7 +110,9 @@ void GridModel::readSlice()
         return;
     }
     addToSums();
-    if (m_shownAt.elapsed() >= ShowEveryMs) {
+    // The first rows show as soon as they come (a filtered source may have had none to
+    // show at its start); later ones a few times a second.
+    if (m_shownAt.elapsed() >= ShowEveryMs || (m_rows == 0 && m_pending > 0)) {
         m_shownAt.start();
         syncRows();
         showCounting();
