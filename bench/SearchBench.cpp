@@ -43,14 +43,16 @@ WindowRun searchInWindow(const QString &words)
     window->cxGrid1->bandView(GridBand::Middle)->viewport()->installEventFilter(&paint);
 
     // The event loop's pulse: a tick every millisecond, the first one that finds rows on
-    // the screen, and the longest gap between two.
+    // the screen, and from then on the longest gap between two (as the list window's
+    // figure: the wait while the rest is read).
     QTimer pulse;
     pulse.setTimerType(Qt::PreciseTimer);
     pulse.setInterval(1);
     qint64 lastTick = clock.nsecsElapsed();
     QObject::connect(&pulse, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        run.maxStallMs = std::max(run.maxStallMs, static_cast<double>(now - lastTick) / 1e6);
+        if (run.firstRowsMs >= 0)
+            run.maxStallMs = std::max(run.maxStallMs, static_cast<double>(now - lastTick) / 1e6);
         lastTick = now;
         if (run.firstRowsMs < 0 && model.rowCount() > 0 && paint.paintedMs >= 0)
             run.firstRowsMs = static_cast<double>(now) / 1e6;

@@ -4,7 +4,7 @@
 
 // "Ara" over a generated ledger (expenses and a quarter as many collections) for two
 // words: when the first results are on the screen, the longest the event loop waited
-// while the rest was read, and when the count in the footer was complete, against the
+// after them while the rest was read, and when the count in the footer was complete, against the
 // same search done as one plain CONTAINING statement over both tables with their lookup
 // names joined in, fetched straight through the Firebird API, in one run.
 struct SearchFigures

@@ -146,15 +146,18 @@ QVariant LedgerSearch::id(int row) const
     return m_rows.valueAt(row, m_column.id);
 }
 
-bool LedgerSearch::wordFound(int word, int row, const QString &lowered, const QString &unmarked) const
+bool LedgerSearch::wordFound(int word, int row, bool expense) const
 {
-    if (m_words.at(word).foundIn(lowered, unmarked))
+    const SearchWord &w = m_words.at(word);
+    if (w.foundIn(m_lowered, m_unmarked))
         return true;
     const auto keyIn = [&](int column, const std::vector<QSet<qint64>> &keys) {
+        const QSet<qint64> &wanted = keys[static_cast<size_t>(word)];
+        if (wanted.isEmpty())
+            return false;
         const QVariant key = m_rows.valueAt(row, column);
-        return !key.isNull() && keys[static_cast<size_t>(word)].contains(key.toLongLong());
+        return !key.isNull() && wanted.contains(key.toLongLong());
     };
-    const bool expense = isExpense(row);
     if (keyIn(m_column.type, expense ? m_expenseTypes : m_collectionTypes))
         return true;
     if (expense && keyIn(m_column.subtype, m_expenseSubtypes))
@@ -162,9 +165,8 @@ bool LedgerSearch::wordFound(int word, int row, const QString &lowered, const QS
     if (keyIn(m_column.instrument, m_instruments))
         return true;
     if (!expense) {
-        QString whomLowered, whomUnmarked;
-        TurkishText::foldBoth(m_rows.textAt(row, m_column.whom), whomLowered, whomUnmarked);
-        return m_words.at(word).foundIn(whomLowered, whomUnmarked);
+        TurkishText::foldBoth(m_rows.textAt(row, m_column.whom), m_whomLowered, m_whomUnmarked);
+        return w.foundIn(m_whomLowered, m_whomUnmarked);
     }
     return false;
 }
@@ -173,10 +175,10 @@ bool LedgerSearch::matches(int row) const
 {
     if (m_words.isEmpty())
         return true;
-    QString lowered, unmarked;
-    TurkishText::foldBoth(m_rows.textAt(row, m_column.description), lowered, unmarked);
+    const bool expense = isExpense(row);
+    TurkishText::foldBoth(m_rows.textAt(row, m_column.description), m_lowered, m_unmarked);
     for (int w = 0; w < m_words.size(); ++w)
-        if (!wordFound(w, row, lowered, unmarked))
+        if (!wordFound(w, row, expense))
             return false;
     return true;
 }

@@ -49,7 +49,7 @@ private:
         int kind = -1, id = -1, description = -1, whom = -1, type = -1, subtype = -1, instrument = -1;
     };
     void readLookups();
-    bool wordFound(int word, int row, const QString &lowered, const QString &unmarked) const;
+    bool wordFound(int word, int row, bool expense) const;
 
     DataSet m_rows;
     Query m_lookups;
@@ -58,4 +58,7 @@ private:
     // For each word, the keys of the lookup entries whose names hold it, by table.
     std::vector<QSet<qint64>> m_expenseTypes, m_expenseSubtypes, m_collectionTypes, m_instruments;
     Column m_column;
+    // The folded texts of the row being matched, kept between rows so that matching a
+    // million rows does not allocate for each.
+    mutable QString m_lowered, m_unmarked, m_whomLowered, m_whomUnmarked;
 };
