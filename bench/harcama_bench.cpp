@@ -23,6 +23,7 @@
 #include "PeriodReportBench.h"
 #include "PivotBench.h"
 #include "StartupBench.h"
+#include "SearchBench.h"
 #include "StatementBench.h"
 #include "RecurringBench.h"
 #include "XlsExportBench.h"
@@ -248,6 +249,29 @@ int runBackup(const QStringList &args)
     return 0;
 }
 
+// "Ara" for two words over a million expenses and a quarter million collections unless
+// told otherwise.
+int runSearch(const QStringList &args)
+{
+    QTemporaryDir dir;
+    const qsizetype at = args.indexOf(QStringLiteral("--words"));
+    const QString words = at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QStringLiteral("kira nakit");
+    const SearchFigures f = benchSearch(optionValue(args, QStringLiteral("--rows"), 1000000), words, dir.path());
+    QTextStream(stdout) << QStringLiteral("search rows=%1 collections=%2 found=%3 first_ms=%4 max_stall_ms=%5 "
+                                          "program_ms=%6 containing_ms=%7 ratio=%8\n")
+                               .arg(f.rows)
+                               .arg(f.rows / 4)
+                               .arg(f.found)
+                               .arg(f.firstRowsMs, 0, 'f', 1)
+                               .arg(f.maxStallMs, 0, 'f', 1)
+                               .arg(f.completeMs, 0, 'f', 1)
+                               .arg(f.rawMs, 0, 'f', 1)
+                               .arg(f.completeMs / f.rawMs, 0, 'f', 2);
+    fflush(stdout);
+    fprintf(stderr, "  (\"%s\"; the CONTAINING statement gave %d rows)\n", qPrintable(f.words), f.rawFound);
+    return 0;
+}
+
 // The ledger sizes to measure: the one --rows names, or a hundred thousand and a million.
 QList<int> ledgerSizes(const QStringList &args)
 {
@@ -265,7 +289,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | xlsx_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N] | post_recurring [--definitions N] [--months N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | xlsx_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N] | post_recurring [--definitions N] [--months N] | search [--rows N] [--words \"KELİME KELİME\"]\n");
         return 2;
     }
     try {
@@ -293,6 +317,8 @@ int main(int argc, char *argv[])
             return runPostRecurring(args);
         if (args.first() == QLatin1String("statement"))
             return runStatement(args);
+        if (args.first() == QLatin1String("search"))
+            return runSearch(args);
         if (args.first() == QLatin1String("backup"))
             return runBackup(args);
         if (args.first() == QLatin1String("startup"))

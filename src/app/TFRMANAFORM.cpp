@@ -9,6 +9,7 @@
 #include "Pictures.h"
 #include "PostedRecordsWindow.h"
 #include "PlatformServices.h"
+#include "SearchBox.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DuzenliIslemler.h"
 #include "TFrm_Firma_Tanimlari.h"
@@ -144,6 +145,9 @@ void TFRMANAFORM::buildBar()
     dxBarManager1Bar1->addWidget(recurringButton);
     dxBarManager1Bar1->addSeparator();
     dxBarManager1Bar1->addWidget(dxBarLargeButton3);
+    dxBarManager1Bar1->addSeparator();
+    searchBox = new SearchBox(dxBarManager1Bar1);
+    dxBarManager1Bar1->addWidget(searchBox);
     dxBarManager1Bar1->addWidget(spacer);
     dxBarManager1Bar1->addSeparator();
     dxBarManager1Bar1->addWidget(dxBarLargeButton1);

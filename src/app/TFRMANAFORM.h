@@ -9,6 +9,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class QAction;
+class SearchBox;
 
 // The main window: sets the process-wide formats, covers the desktop's work area, and
 // opens the lists, the reports, the settings windows and the about window.
@@ -32,6 +33,7 @@ public:
     QToolButton *recurringButton;   // "Düzenli İşlemler"
     QToolButton *dxBarLargeButton3; // "Hakkında"
     QToolButton *dxBarLargeButton1; // "Programdan Çıkış"
+    SearchBox *searchBox;           // "Ara" over expenses and collections (Ctrl+F)
     QMenu *pm_ayarlar;
     QAction *dxBarButton1;          // "Kullanıcı Tanımları"
     QAction *dxBarButton2;          // "Şirketim"

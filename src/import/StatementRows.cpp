@@ -1,6 +1,6 @@
 #include "StatementRows.h"
 
-#include "TurkishFold.h"
+#include "TurkishText.h"
 
 #include <tuple>
 
@@ -20,7 +20,7 @@ bool namesNoTransaction(const TableRow &row)
         "donem sonu bakiye", "donem basi bakiye", "genel toplam",
     };
     for (const QString &cell : row.cells) {
-        const QString folded = foldTurkish(cell);
+        const QString folded = TurkishText::plain(cell);
         for (const char *word : kWords)
             if (folded.startsWith(QLatin1String(word)))
                 return true;

@@ -1,6 +1,6 @@
 #include "StatementTable.h"
 
-#include "TurkishFold.h"
+#include "TurkishText.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ constexpr CaptionWord kExact[] = {
 ColumnRole roleOfCaption(const QString &caption)
 {
     // Punctuation such as "Dekont No." or "Tutar (TL)" does not change the role.
-    QString folded = foldTurkish(caption);
+    QString folded = TurkishText::plain(caption);
     for (QChar &c : folded)
         if (!c.isLetterOrNumber())
             c = u' ';

@@ -16,6 +16,7 @@
 #include "PlatformServices.h"
 #include "RecurringStore.h"
 #include "RightsCheck.h"
+#include "SearchBox.h"
 #include "TFrm_Taksit_Giris.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DuzenliIslemler.h"
@@ -152,6 +153,8 @@ QWidget *RecordList::buildFilterPanel()
     row->addWidget(m_hiddenLabel);
     row->addWidget(hiddenEditor);
     row->addStretch(1);
+    searchBox = new SearchBox(m_filterPanel);
+    row->addWidget(searchBox);
     return m_filterPanel;
 }
 
@@ -310,10 +313,15 @@ void RecordList::cxButton2Click()
         return;
     if (!hasRowToActOn(QStringLiteral("Kayıt bulunumadı !")))
         return;
-    CardPreparation::editRecord(m_description.kind, list().field(QStringLiteral("ID")).value());
-    if (m_description.noticeOpenCard && m_description.cardExists())
-        Dialogs::show(this, QStringLiteral("AÇIK"));
-    m_description.openCard();
+    showInCard(this, m_description, list().field(QStringLiteral("ID")).value());
+}
+
+void RecordList::showInCard(QWidget *parent, const ListDescription &description, const QVariant &id)
+{
+    CardPreparation::editRecord(description.kind, id);
+    if (description.noticeOpenCard && description.cardExists())
+        Dialogs::show(parent, QStringLiteral("AÇIK"));
+    description.openCard();
 }
 
 // "Sil": the selected record, or with the user's consent its whole instalment group,

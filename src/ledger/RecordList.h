@@ -18,6 +18,7 @@ class LookupComboEditor;
 class QLabel;
 class QPushButton;
 class QWidget;
+class SearchBox;
 
 // What sets one list apart from the other.
 struct ListDescription
@@ -74,6 +75,7 @@ public:
     DateEditor *firstDateEditor;
     DateEditor *lastDateEditor;
     LookupComboEditor *hiddenEditor;
+    SearchBox *searchBox;               // "Ara": Ctrl+F, and Enter opens the search
 
     void FormShow() override;
     void FormClose() override;
@@ -88,6 +90,10 @@ public:
     void recurringButtonClick();
 
     DataSet &list() const;
+
+    // The record with the key in its card, as "Düzenle" opens it (the search's results
+    // open theirs the same way); the rights are the caller's to check.
+    static void showInCard(QWidget *parent, const ListDescription &description, const QVariant &id);
 
     // A grid set up as the list shows its rows (for the benchmarks and the export's tests,
     // which show the same grid without the window).

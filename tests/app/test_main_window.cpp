@@ -1,6 +1,10 @@
 #include "ShellFixture.h"
 
+#include "DataGrid.h"
 #include "Formats.h"
+#include "SearchBox.h"
+#include "SearchQuery.h"
+#include "TFrm_Arama.h"
 #include "TFRMHAKKINDA.h"
 #include "TFrm_HarcamaRapor1.h"
 #include "TFrm_HarcamaRapor2.h"
@@ -156,6 +160,40 @@ TEST_F(MainWindowTest, EveryButtonOpensItsWindow)
         EXPECT_EQ(*c.global, nullptr);
         EXPECT_EQ(script.pendingSteps(), 0);
     }
+}
+
+// The search box on the bar: Ctrl+F puts the focus in it, Enter opens "Ara" on the text;
+// spaces alone open nothing and say what can be searched for.
+TEST_F(MainWindowTest, SearchBoxOnTheBarOpensTheSearch)
+{
+    execute(db.ledgerFile(), QStringLiteral("insert into TBL_HARCAMA (ID, TARIH, ACIKLAMA, HARCAMA) "
+                                            "values (1, '13.12.2026', 'Kira Aralık', 100)"));
+    TFRMANAFORM *w = openMain();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(w->dxBarManager1Bar1->isAncestorOf(w->searchBox));
+    QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->searchBox);
+
+    ModalScript script;
+    QStringList seen;
+    script.then([&](QDialog &window) {
+        auto &search = static_cast<TFrm_Arama &>(window);
+        seen << search.searchEdit->text();
+        search.cxGrid1->footerText(0);
+        for (int row = 0; row < search.cxGrid1->rowCount(); ++row)
+            seen << search.cxGrid1->displayText(row, search.cxGrid1->columnIndex(QStringLiteral("ACIKLAMA")));
+        window.close();
+    });
+    QTest::keyClicks(w->searchBox, QStringLiteral("KIRA"));
+    QTest::keyClick(w->searchBox, Qt::Key_Return);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("KIRA"), QStringLiteral("Kira Aralık")}));
+    EXPECT_EQ(Frm_Arama, nullptr);
+
+    w->searchBox->setText(QStringLiteral("   "));
+    QTest::keyClick(w->searchBox, Qt::Key_Return);
+    EXPECT_EQ(script.unexpectedWindows(), 0);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().text, SearchQuery::emptyMessage());
 }
 
 TEST_F(MainWindowTest, ExitAsksAndOnlyYesDisconnectsAndCloses)

@@ -3,7 +3,7 @@
 
 #include "CellParsers.h"
 #include "StatementTable.h"
-#include "TurkishFold.h"
+#include "TurkishText.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,7 @@ TEST(TurkishFold, FoldsCaseAndMarksTheTurkishWay)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(foldTurkish(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(TurkishText::plain(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
     }
 }
 

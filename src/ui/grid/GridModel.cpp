@@ -19,6 +19,9 @@ namespace {
 
 // Rows fetched at a time as the view scrolls towards the end of what it has.
 constexpr int FetchChunk = 256;
+// The longest a view's asking for more rows may hold the event loop; the footer's
+// reading brings the rest.
+constexpr int FetchSliceMs = 25;
 
 bool isNumber(FieldType type)
 {
@@ -799,5 +802,5 @@ void GridModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
-    guarded([this] { m_source->ensureRow(m_rows + FetchChunk - 1); });
+    guarded([this] { m_source->readMore(m_rows + FetchChunk - m_source->fetchedCount(), FetchSliceMs); });
 }

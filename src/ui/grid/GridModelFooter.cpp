@@ -100,7 +100,7 @@ void GridModel::readSlice()
     clock.start();
     const bool read = guarded([&] {
         while (!m_source->fetchedAll() && clock.elapsed() < ReadSliceMs)
-            m_source->ensureRow(m_source->fetchedCount() + ReadChunk - 1);
+            m_source->readMore(ReadChunk, static_cast<int>(ReadSliceMs - clock.elapsed()));
     });
     if (!read)
         m_readFailed = true;   // shown once; the footer covers the rows that came
@@ -110,7 +110,9 @@ void GridModel::readSlice()
         return;
     }
     addToSums();
-    if (m_shownAt.elapsed() >= ShowEveryMs) {
+    // The first rows show as soon as they come (a filtered source may have had none to
+    // show at its start); later ones a few times a second.
+    if (m_shownAt.elapsed() >= ShowEveryMs || (m_rows == 0 && m_pending > 0)) {
         m_shownAt.start();
         syncRows();
         showCounting();

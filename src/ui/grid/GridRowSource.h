@@ -27,6 +27,14 @@ public:
     // Fetches until the row exists; false when there are fewer rows.
     virtual bool ensureRow(int row) = 0;
     virtual void fetchAll() = 0;
+    // Reads up to `count` more rows, fewer when that would take longer than the time
+    // given (a source that shows only the rows passing a test may read many to give a
+    // few): the grid's reading in slices stays short. By default the rows are fetched.
+    virtual void readMore(int count, int milliseconds)
+    {
+        Q_UNUSED(milliseconds);
+        ensureRow(fetchedCount() + count - 1);
+    }
     // FieldValue's value type for the field's kind, or null; row < fetchedCount().
     virtual QVariant valueAt(int row, int field) const = 0;
 

@@ -2,6 +2,7 @@
 // permutations, and edits arriving while they are in force.
 
 #include "DataSetRowSource.h"
+#include "FilteredRowSource.h"
 #include "Formats.h"
 #include "GridFixture.h"
 #include "GridModel.h"
@@ -339,4 +340,64 @@ TEST_F(GridModelTest, FooterCountsInTheBackgroundAndASortFinishesTheReading)
     EXPECT_FALSE(model.isReading());
     EXPECT_EQ(model.shownFooterText(DateColumn), QStringLiteral(" 40.000"));
     EXPECT_EQ(model.shownFooterText(AmountColumn), total);
+}
+
+// A filtered source shows the rows that pass its test, reading the dataset a page at a
+// time as the grid asks: the first ones show before the dataset has been read to its end,
+// and the footer's reading brings the rest. Its rows follow the dataset's current record
+// both ways.
+TEST_F(GridModelTest, FilteredSourceShowsThePassingRowsAsTheyAreRead)
+{
+    // 1000 expenses; every fiftieth is for tea.
+    execute(db.ledgerFile(), QStringLiteral(
+        "insert into TBL_HARCAMA (ID, TARIH, ACIKLAMA, HARCAMA, ODENDI, PARA_BIRIMI) "
+        "with recursive n(i) as (select 1 from rdb$database union all select i + 1 from n where i < 1000) "
+        "select i, date '2023-03-05', 'Gider ' || trim(iif(mod(i, 50) = 0, 'çay', 'kira')), 10, mod(i, 2), 'TL' from n"));
+    DataSet &ds = openExpenses();
+    const int text = ds.fieldIndex(QStringLiteral("ACIKLAMA"));
+    int tested = 0;
+    FilteredRowSource source(ds, [&](int row) {
+        ++tested;
+        return ds.textAt(row, text).endsWith(QStringLiteral("çay"));
+    });
+    // Only what the first rows need is read.
+    ASSERT_TRUE(source.ensureRow(0));
+    EXPECT_EQ(source.dataSetRow(0), 49);
+    EXPECT_LT(ds.fetchedCount(), 1000);
+    EXPECT_EQ(tested, 50);
+    EXPECT_FALSE(source.fetchedAll());
+
+    model.setColumns(ExpenseColumns);
+    model.setSummaries({{.column = IdColumn, .kind = GridSummary::Kind::Count, .pattern = QStringLiteral(",0")}});
+    modelFaults().clear();
+    const QtMessageHandler previousHandler = qInstallMessageHandler(recordModelFault);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.setRowSource(&source);
+
+    // The footer reads the rest; every row is tested once.
+    EXPECT_EQ(model.footerText(IdColumn), QStringLiteral("20"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 20);
+    EXPECT_TRUE(source.fetchedAll());
+    EXPECT_EQ(tested, 1000);
+    EXPECT_FALSE(source.ensureRow(20));
+    for (int r = 0; r < model.rowCount(); ++r)
+        EXPECT_EQ(model.index(r, TextColumn).data().toString(), QStringLiteral("Gider çay"));
+
+    // The current record, both ways; a record that does not pass is no row.
+    source.moveTo(2);
+    EXPECT_EQ(ds.currentRow(), 149);
+    EXPECT_EQ(source.currentRow(), 2);
+    ds.moveTo(5);
+    EXPECT_EQ(source.currentRow(), -1);
+
+    // Read again, it starts over.
+    ds.fullRefresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.footerText(IdColumn), QStringLiteral("20"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 20);
+
+    qInstallMessageHandler(previousHandler);
+    EXPECT_TRUE(modelFaults().isEmpty()) << modelFaults().join(u'\n').toStdString();
 }
