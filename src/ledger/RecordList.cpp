@@ -13,9 +13,11 @@
 #include "GridExport.h"
 #include "LookupComboEditor.h"
 #include "PlatformServices.h"
+#include "PrintHeading.h"
 #include "RightsCheck.h"
 #include "TFrm_Taksit_Giris.h"
 #include "TFrm_DataModule.h"
+#include "TablePrint.h"
 #include "TitleStrip.h"
 #include "WindowPlacement.h"
 
@@ -165,17 +167,19 @@ QWidget *RecordList::buildButtonBar()
     cxButton4 = makeButton(QStringLiteral("Sil"), "cxButton4", bar);
     cxButton3 = makeButton(QStringLiteral("Taksit Ekle"), "cxButton3", bar);
     cxButton26 = makeButton(QStringLiteral("Excel'e Aktar >>"), "cxButton26", bar, 110);
+    printButton = makeButton(QStringLiteral("Yazdır"), "printButton", bar);
     ErrorGuard::connect(cxButton7, &QPushButton::clicked, this, [this] { cxButton7Click(); });
     ErrorGuard::connect(cxButton36, &QPushButton::clicked, this, [this] { cxButton36Click(); });
     ErrorGuard::connect(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
     ErrorGuard::connect(cxButton4, &QPushButton::clicked, this, [this] { cxButton4Click(); });
     ErrorGuard::connect(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
     ErrorGuard::connect(cxButton26, &QPushButton::clicked, this, [this] { cxButton26Click(); });
+    ErrorGuard::connect(printButton, &QPushButton::clicked, this, [this] { printClick(); });
 
     auto *buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(8, 5, 8, 5);
     buttons->setSpacing(4);
-    for (QPushButton *b : {cxButton7, cxButton36, cxButton2, cxButton4, cxButton3, cxButton26})
+    for (QPushButton *b : {cxButton7, cxButton36, cxButton2, cxButton4, cxButton3, cxButton26, printButton})
         buttons->addWidget(b);
     buttons->addStretch();
     return bar;
@@ -441,8 +445,21 @@ void RecordList::cxButton3Click()
     openInstalmentEntry(m_description.kind);
 }
 
-// "Excel'e Aktar >>": the grid as shown, every row of it, as an .xls file.
+// "Excel'e Aktar >>": the grid as shown, every row of it, as a file of the type chosen.
 void RecordList::cxButton26Click()
 {
-    GridExport::exportToExcel(this, *cxGrid1);
+    GridExport::exportToExcel(this, *cxGrid1, PrintHeading::of(m_description.caption, filterInWords()));
+}
+
+// "Yazdır": the grid as shown, every row of it, in the print preview.
+void RecordList::printClick()
+{
+    TablePrint::print(this, GridExport::tableOf(*cxGrid1), PrintHeading::of(m_description.caption, filterInWords()));
+}
+
+QString RecordList::filterInWords()
+{
+    return FilterWords::join({FilterWords::period(Tbl_Sorgu.field(QStringLiteral("FTARIH")).asDate(),
+                                                  Tbl_Sorgu.field(QStringLiteral("STARIH")).asDate()),
+                              hiddenEditor->currentText()});
 }

@@ -70,6 +70,7 @@ public:
     QPushButton *cxButton4;             // "Sil"
     QPushButton *cxButton3;             // "Taksit Ekle"
     QPushButton *cxButton26;            // "Excel'e Aktar >>"
+    QPushButton *printButton;           // "Yazdır"
     DateEditor *firstDateEditor;
     DateEditor *lastDateEditor;
     LookupComboEditor *hiddenEditor;
@@ -83,6 +84,9 @@ public:
     void cxButton4Click();
     void cxButton3Click();
     void cxButton26Click();
+    void printClick();
+    // The dates listed, in words, for the heading of the printed pages.
+    QString filterInWords();
 
     DataSet &list() const;
 

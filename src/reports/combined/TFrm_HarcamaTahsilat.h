@@ -35,7 +35,8 @@ public:
     // lira, paid or not; then the lines.
     void FormShow() override;
     void cxButton1Click() override;
-    void cxButton26Click() override;
+    ExcelExport::TableMaker table() override;
+    QString filterInWords() override;
 
     // The colours of the amount columns "Harcama" and "Tahsilat": an amount other than
     // zero (an empty one too) in the colour of its kind; only the amount cell.

@@ -56,7 +56,8 @@ public:
     PictureComboEditor *displayEditor;  // "Gösterim"
 
     void cxButton1Click() override;
-    void cxButton26Click() override;
+    ExcelExport::TableMaker table() override;
+    QString filterInWords() override;
 
     // The statement "Listele" runs for the filter record as it stands.
     QStringList statement() const;

@@ -55,7 +55,7 @@ QString FilterWords::choice(const QString &shown)
 {
     const QString text = shown.trimmed();
     // Short codes (currencies) stay as they are.
-    if (text.size() <= 4)
+    if (text.size() <= 3)
         return text;
     static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);

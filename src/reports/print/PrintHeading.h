@@ -33,7 +33,8 @@ namespace FilterWords {
 QString period(const QDate &first, const QDate &last);
 // The pieces that are not empty, joined by ", ".
 QString join(const QStringList &pieces);
-// A choice as a sentence would name it: "İŞLEM TARİHİ" gives "İşlem Tarihi", "TL" stays.
+// A choice as a sentence would name it: "İŞLEM TARİHİ" gives "İşlem Tarihi", "TÜMÜ" "Tümü";
+// short codes ("TL", "USD") stay.
 QString choice(const QString &shown);
 
 } // namespace FilterWords
