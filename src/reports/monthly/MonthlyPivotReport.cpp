@@ -267,11 +267,24 @@ ExcelExport::TableMaker MonthlyPivotReport::table()
     };
 }
 
+// The display mode named by its value: the first one's text is written with a plain I,
+// which a sentence would not keep.
+QString MonthlyPivotReport::displayInWords()
+{
+    const Field display = Tbl_Sorgu.field(Display);
+    if (display.isNull())
+        return {};
+    switch (display.asInteger()) {
+    case TransactionDates: return QStringLiteral("İşlem Tarihi");
+    case PaymentDates: return QStringLiteral("Ödeme Tarihi");
+    default: return {};
+    }
+}
+
 QString MonthlyPivotReport::filterInWords()
 {
     const QString year = Tbl_Sorgu.field(QStringLiteral("YIL")).asString();
     return FilterWords::join({year.isEmpty() ? QString() : QStringLiteral("Yıl ") + year, unitEditor->currentText(),
                               typeEditor->currentText(), currencyEditor->currentText(),
-                              FilterWords::choice(paidEditor->currentText()),
-                              FilterWords::choice(displayEditor->currentText())});
+                              FilterWords::choice(paidEditor->currentText()), displayInWords()});
 }

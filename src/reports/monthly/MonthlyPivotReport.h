@@ -70,6 +70,7 @@ public:
 
 private:
     QWidget *buildFilterBar();
+    QString displayInWords();
     // The display mode's date field shown under the month names, the other one hidden.
     void arrangeDateFields(int mode);
 

@@ -32,7 +32,8 @@ const QColor RuleColour(96, 96, 96);
 QFont fontOf(qreal points, bool bold)
 {
     QFont font = QGuiApplication::font();
-    font.setStyleHint(QFont::SansSerif);
+    // No ligatures: "fi" stays two letters that a search in the PDF finds.
+    font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

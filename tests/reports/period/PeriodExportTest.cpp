@@ -1,6 +1,9 @@
 // "Excel'e Aktar >>" of the period reports saves the grid, whichever tab is in front.
 
+#include "../print/GridOnPages.h"
+#include "DataGrid.h"
 #include "PeriodFixture.h"
+#include "PrintHeading.h"
 #include "XlsReadBack.h"
 
 #include <QPushButton>
@@ -59,6 +62,32 @@ TEST_P(PeriodExportTest, TheGridIsSavedWhileTheChartIsInFront)
         EXPECT_EQ(Formats::formatNumber(QStringLiteral(",0.00"), sum), total(want));
     });
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("rapor.xls")});
+}
+
+// The PDF: the company, the report's caption and its filter in words on every page, every
+// group with its amount as the grid shows it, the count and the total.
+TEST_P(PeriodExportTest, ThePdfHoldsTheGridUnderTheFilterInWords)
+{
+    const QString file = dir.filePath(QStringLiteral("rapor.pdf"));
+    PrintHeading::setSignedIn(QStringLiteral("Deneme Şirketi"), QStringLiteral("ayşe"));
+    runReport(twin(), [&](PeriodReport &report) {
+        PeriodFilter filter = month(2023, 1);
+        filter.lastDate = QDate(2024, 12, 31);
+        list(report, filter);
+        dialogs.saveAs(file, QStringLiteral("PDF Belgesi (*.pdf)"));
+        report.cxButton26->click();
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        const QStringList pages = PdfReadBack::pages(file);
+        ASSERT_FALSE(pages.isEmpty());
+        const QString display = twin().table == QLatin1String("TBL_HARCAMA") ? QStringLiteral("Harcama Türü")
+                                                                           : QStringLiteral("Tahsilat Türü");
+        EXPECT_EQ(report.filterInWords(),
+                  QStringLiteral("01.01.2023 – 31.12.2024, TL, İşlem Tarihi, Tümü, ") + display);
+        GridOnPages::expectHeadedPages(pages, {QStringLiteral("Deneme Şirketi"), report.windowTitle(), report.filterInWords()});
+        GridOnPages::expectGridOnPages(*report.cxGrid1, pages);
+        EXPECT_EQ(PdfReadBack::pageSizes(file).value(0), QStringLiteral("595 x 842 pts (A4)"));
+    });
+    PrintHeading::setSignedIn({}, {});
 }
 
 // Cancelling the dialog writes nothing.

@@ -6,14 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-// Texts in failure messages as they read, not as bytes.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // A PDF read back by poppler's tools, which know nothing of the program.
 namespace PdfReadBack {
 

@@ -4,6 +4,14 @@
 
 #include <QString>
 
+#include <ostream>
+
+// Texts in failure messages as they read, not as bytes.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // Tables for the page tests: a list of expenses of any length with a total, and a table
 // wider than a page.
 namespace PrintTables {
