@@ -49,7 +49,7 @@ const QList<ExcelExport::FileType> &ExcelExport::fileTypes()
          }},
         {QStringLiteral("PDF Belgesi (*.pdf)"), QStringLiteral("pdf"), QStringLiteral("PDF dosyası yazılıyor..."),
          [](const QString &file, XlsTableSource &table, const PrintHeading &heading, const XlsWriter::Progress &progress) {
-             return PdfExport::write(file, table, heading, progress);
+             return PdfExport::write(file, table, heading, progress, PrintOptions::lastChosen());
          }},
     };
     return types;

@@ -29,6 +29,8 @@ constexpr qreal HeadingGap = 6;
 
 const QColor RuleColour(96, 96, 96);
 
+PrintOptions g_lastChosen;
+
 QFont fontOf(qreal points, bool bold)
 {
     QFont font = QGuiApplication::font();
@@ -45,6 +47,16 @@ QColor colourOf(quint32 rgb)
 }
 
 } // namespace
+
+PrintOptions PrintOptions::lastChosen()
+{
+    return g_lastChosen;
+}
+
+void PrintOptions::choose(const PrintOptions &options)
+{
+    g_lastChosen = options;
+}
 
 TablePages::TablePages(XlsTableSource &table, PrintHeading heading, PrintOptions options)
     : m_table(table), m_heading(std::move(heading)), m_options(options), m_formats(table.formats())

@@ -20,6 +20,11 @@ struct PrintOptions
     // "Sığdır": the table scaled down to the page's width, never below a legible 6 points;
     // columns that still do not fit go on further pages as without it.
     bool fitWidth = false;
+
+    // The choice the user made last in this run (the preview's "Sığdır"), which the PDF of
+    // the export dialog follows too.
+    static PrintOptions lastChosen();
+    static void choose(const PrintOptions &options);
 };
 
 // A table (as the export reads it from a grid, a pivot or a report) laid out on printed

@@ -16,9 +16,6 @@
 
 namespace {
 
-// "Sığdır" as the user left it last in this run.
-bool g_fitWidth = false;
-
 const char FitName[] = "fitWidth";
 
 class WaitCursor
@@ -67,14 +64,14 @@ void TablePrint::print(QWidget *window, const ExcelExport::TableMaker &makeTable
     printer.setDocName(heading.title);
     printer.setCreator(QStringLiteral("Nurv Harcama"));
     {
-        const TablePages pages(*table, heading, {.fitWidth = g_fitWidth});
+        const TablePages pages(*table, heading, PrintOptions::lastChosen());
         printer.setPageLayout(pages.pageLayoutFor(PdfExport::defaultPageLayout()));
     }
     auto *preview = new QPrintPreviewDialog(&printer, window);
     auto *fit = new QAction(QStringLiteral("Sığdır"), preview);
     fit->setObjectName(QLatin1String(FitName));
     fit->setCheckable(true);
-    fit->setChecked(g_fitWidth);
+    fit->setChecked(PrintOptions::lastChosen().fitWidth);
     fit->setToolTip(QStringLiteral("Geniş tabloyu sayfa genişliğine sığdır"));
     if (auto *bar = preview->findChild<QToolBar *>())
         bar->addAction(fit);
@@ -89,7 +86,7 @@ void TablePrint::print(QWidget *window, const ExcelExport::TableMaker &makeTable
         });
     });
     QObject::connect(fit, &QAction::toggled, preview, [preview](bool on) {
-        g_fitWidth = on;
+        PrintOptions::choose({.fitWidth = on});
         if (auto *widget = preview->findChild<QPrintPreviewWidget *>())
             widget->updatePreview();
     });

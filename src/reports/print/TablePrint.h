@@ -20,7 +20,7 @@ namespace TablePrint {
 void print(QWidget *window, const ExcelExport::TableMaker &makeTable, const PrintHeading &heading);
 
 // The switch in the preview's tool bar ("Sığdır"); its state is kept for the next preview
-// of the run.
+// and PDF of the run (PrintOptions::lastChosen).
 QAction *fitAction(QPrintPreviewDialog &preview);
 // The pages the preview shows now.
 int previewPageCount(QPrintPreviewDialog &preview);

@@ -227,4 +227,30 @@ TEST_F(ReportWindowTest, ThePdfIsHeadedByTheCompanyCaptionAndFilter)
     EXPECT_EQ(PdfReadBack::info(file, QStringLiteral("Title")), QStringLiteral("Deneme"));
 }
 
+// The PDF follows "Sığdır" as the user left it last in the preview.
+TEST_F(ReportWindowTest, ThePdfFollowsTheLastSigdirChoice)
+{
+    QTemporaryDir folder;
+    QList<int> pages;
+    for (const bool fit : {false, true}) {
+        const QString file = folder.filePath(QStringLiteral("rapor%1.pdf").arg(fit));
+        run(QSize(687, 473), [&](CountingReport &w) {
+            w.tableColumns = 16;
+            ModalScript preview;
+            preview.then([&](QDialog &dialog) {
+                TablePrint::fitAction(static_cast<QPrintPreviewDialog &>(dialog))->setChecked(fit);
+                dialog.close();
+            });
+            w.printButton->click();
+            w.realExport = true;
+            dialogs.saveAs(file, QStringLiteral("PDF Belgesi (*.pdf)"));
+            w.cxButton26->click();
+            w.close();
+        });
+        pages << static_cast<int>(PdfReadBack::pages(file).size());
+    }
+    PrintOptions::choose({});
+    EXPECT_GT(pages.at(0), pages.at(1));
+}
+
 } // namespace
