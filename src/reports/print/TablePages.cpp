@@ -19,6 +19,8 @@ constexpr qreal PointsPerPixel = 0.75;
 constexpr qreal RowFactor = 1.6;
 // Room between a cell's text and its edges.
 constexpr qreal Padding = 2;
+// How much narrower than its font a text too wide for its cell may be drawn.
+constexpr qreal NarrowestText = 0.75;
 
 constexpr qreal CompanyPoints = 11;
 constexpr qreal TitlePoints = 10;
@@ -204,10 +206,22 @@ void TablePages::paintCells(QPainter &painter, qreal y, const QList<int> &column
             painter.setPen(format.textColour ? colourOf(*format.textColour) : QColor(Qt::black));
             const QRectF inner((x + Padding * m_scale) * px, y * px, (room - 2 * Padding * m_scale) * px, height * px);
             const QFontMetricsF metrics(font, painter.device());
-            const QString fitted =
-                number || metrics.horizontalAdvance(text) <= inner.width() ? text
-                                                                           : metrics.elidedText(text, Qt::ElideRight, inner.width());
-            painter.drawText(inner, int(align | Qt::AlignVCenter | Qt::TextSingleLine), fitted);
+            const qreal advance = metrics.horizontalAdvance(text);
+            const int flags = int(align | Qt::AlignVCenter | Qt::TextSingleLine);
+            if (advance <= inner.width() || inner.width() <= 0) {
+                painter.drawText(inner, flags, text);
+            } else if (number || advance * NarrowestText <= inner.width()) {
+                // A little too wide (the screen's font is narrower than the page's): the
+                // letters drawn narrower, so that the text stays whole and can be found.
+                const qreal narrower = std::max(NarrowestText, inner.width() / advance);
+                painter.save();
+                painter.translate(inner.left(), 0);
+                painter.scale(narrower, 1);
+                painter.drawText(QRectF(0, inner.top(), inner.width() / narrower, inner.height()), flags, text);
+                painter.restore();
+            } else {
+                painter.drawText(inner, flags, metrics.elidedText(text, Qt::ElideRight, inner.width()));
+            }
         }
         x += width;
     }

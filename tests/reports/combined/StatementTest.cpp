@@ -432,6 +432,10 @@ TEST_F(StatementTest, ThePdfHoldsEveryLine)
             EXPECT_EQ(size, QStringLiteral("842 x 595 pts (A4)"));
         EXPECT_TRUE(pages.join(u'\n').contains(QStringLiteral("1.000,30")));
         EXPECT_TRUE(pages.join(u'\n').contains(QStringLiteral("2.000,30")));
+        // The amounts in the colours of their kinds: expenses red, collections blue.
+        const QImage image = PdfReadBack::pageImage(file, 1);
+        EXPECT_GT(PdfReadBack::pixelsOf(image, CombinedStyles::cxStyle1().background), 20);
+        EXPECT_GT(PdfReadBack::pixelsOf(image, CombinedStyles::cxStyle2().background), 20);
     });
     PrintHeading::setSignedIn({}, {});
 }

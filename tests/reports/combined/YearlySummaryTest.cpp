@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -502,8 +503,40 @@ TEST_F(YearlySummaryTest, ThePdfHoldsEveryLineOnLandscapePages)
             EXPECT_EQ(size, QStringLiteral("842 x 595 pts (A4)"));
         EXPECT_TRUE(pages.first().contains(QStringLiteral("Ocak")));
         EXPECT_TRUE(pages.last().contains(QStringLiteral("Toplam")));
+        // The section lines in their colours, on every page (the label column is repeated).
+        for (int page = 1; page <= pages.size(); ++page) {
+            const QImage image = PdfReadBack::pageImage(file, page);
+            ASSERT_FALSE(image.isNull());
+            for (const auto &[marker, style] : TFrm_Rapor1::sectionMarkers())
+                EXPECT_GT(PdfReadBack::pixelsOf(image, style.background), 20) << marker.toStdString() << " page " << page;
+        }
     });
     PrintHeading::setSignedIn({}, {});
+}
+
+// The .xlsx keeps the section lines' colours: white bold letters on the colour of the
+// section, read from the workbook's styles.
+TEST_F(YearlySummaryTest, TheXlsxKeepsTheColoursOfTheSectionLines)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("yillik.xlsx"));
+    run<TFrm_Rapor1>(Frm_Rapor1, [&](TFrm_Rapor1 &w) {
+        setFilter(w, {2023, QStringLiteral("TL"), QVariant()});
+        dialogs.saveAs(file, QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"));
+        w.cxButton26->click();
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+    });
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/styles.xml').decode())"),
+                  file});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString styles = QString::fromUtf8(python.readAllStandardOutput());
+    for (const auto &[marker, style] : TFrm_Rapor1::sectionMarkers()) {
+        const QString rgb = QStringLiteral("FF") + style.background.name().mid(1).toUpper();
+        EXPECT_TRUE(styles.contains(QStringLiteral("<fgColor rgb=\"%1\"/>").arg(rgb))) << marker.toStdString() << " " << rgb.toStdString();
+    }
+    EXPECT_TRUE(styles.contains(QStringLiteral("<color rgb=\"FFFFFFFF\"/>")));
 }
 
 } // namespace

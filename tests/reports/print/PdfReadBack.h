@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 // A PDF read back by poppler's tools, which know nothing of the program.
 namespace PdfReadBack {
@@ -23,6 +30,9 @@ inline QString run(const QString &program, const QStringList &arguments)
 // The text of every page, laid out as printed (pdftotext -layout), one string a page.
 inline QStringList pages(const QString &file)
 {
+    // A folder named in NURV_KEEP_PDF gets a copy of every file read, to look at.
+    if (const QString keep = qEnvironmentVariable("NURV_KEEP_PDF"); !keep.isEmpty())
+        QFile::copy(file, keep + u'/' + QString::number(QDateTime::currentMSecsSinceEpoch()) + u'-' + QFileInfo(file).fileName());
     QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
                             .split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -58,6 +68,31 @@ inline QStringList fontLines(const QString &file)
 {
     QStringList lines = run(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts);
     return lines.mid(2);
+}
+
+// One page rendered by pdftoppm, at a low resolution.
+inline QImage pageImage(const QString &file, int page)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("sayfa"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                                     QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                     QStringLiteral("-singlefile"), file, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The pixels of the image within a few steps of the colour.
+inline int pixelsOf(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 8 && std::abs(c.green() - colour.green()) < 8
+                && std::abs(c.blue() - colour.blue()) < 8)
+                ++count;
+        }
+    return count;
 }
 
 } // namespace PdfReadBack
