@@ -5,6 +5,8 @@
 #include "FieldInfo.h"
 #include "GridExport.h"
 #include "GridModel.h"
+#include "GridTableSource.h"
+#include "PdfExport.h"
 #include "GridRowSource.h"
 #include "Money.h"
 #include "TFrm_DataModule.h"
@@ -97,8 +99,9 @@ void writeCsv(DataGrid &grid, const QString &file)
     text << fields.join(u',') << '\n';
 }
 
-// soffice converting the CSV to .xls; its profile is made by a first, untimed conversion.
-std::optional<double> referenceMs(DataGrid &grid, const QString &folder)
+// soffice converting the CSV to .xls (or PDF); its profile is made by a first, untimed
+// conversion.
+std::optional<double> referenceMs(DataGrid &grid, const QString &folder, const QString &extension)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         return std::nullopt;
@@ -117,7 +120,7 @@ std::optional<double> referenceMs(DataGrid &grid, const QString &folder)
         QProcess soffice;
         soffice.setProcessChannelMode(QProcess::MergedChannels);
         soffice.start(QStringLiteral("soffice"), {profile, QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:44,34,76,1"),
-                                                  QStringLiteral("--convert-to"), QStringLiteral("xls"), QStringLiteral("--outdir"),
+                                                  QStringLiteral("--convert-to"), extension, QStringLiteral("--outdir"),
                                                   dir.filePath(QStringLiteral("lo-out")), file});
         return soffice.waitForFinished(600000) && soffice.exitCode() == 0;
     };
@@ -132,8 +135,19 @@ std::optional<double> referenceMs(DataGrid &grid, const QString &folder)
 
 } // namespace
 
-XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QString &keepFile)
+// The list's pages as the "PDF Belgesi" of the export writes them.
+bool writePdf(DataGrid &grid, const QString &file)
 {
+    grid.model().loadAllRows();
+    GridTableSource table(grid);
+    return PdfExport::write(file, table, PrintHeading::of(QStringLiteral("Harcamalar"), QStringLiteral("Tüm tarihler")));
+}
+
+XlsExportFigures benchExport(int rows, const QString &workFolder, const QString &keepFile, const QString &extension)
+{
+    const auto write = [&extension](DataGrid &grid, const QString &file) {
+        return extension == QLatin1String("pdf") ? writePdf(grid, file) : GridExport::writeXls(grid, file);
+    };
     const QString ledgerName = makeBenchLedger(rows, workFolder);
     XlsExportFigures figures;
     TFrm_DataModule module;
@@ -148,12 +162,12 @@ XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QStri
         grid.footerText(2);
         figures.rows = grid.rowCount();
 
-        const QString file = keepFile.isEmpty() ? QDir(workFolder).filePath(QStringLiteral("liste.xls")) : keepFile;
+        const QString file = keepFile.isEmpty() ? QDir(workFolder).filePath(QStringLiteral("liste.") + extension) : keepFile;
         // Memory on the first export, before any earlier one has left the heap larger.
         malloc_trim(0);
         const double atRest = statusMb("VmRSS:");
         resetPeak();
-        if (!GridExport::writeXls(grid, file))
+        if (!write(grid, file))
             throw std::runtime_error("the export stopped");
         figures.peakMb = statusMb("VmHWM:") - atRest;
         figures.fileMb = static_cast<double>(QFileInfo(file).size()) / (1024.0 * 1024.0);
@@ -162,13 +176,23 @@ XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QStri
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer timer;
             timer.start();
-            GridExport::writeXls(grid, file);
+            write(grid, file);
             times.push_back(elapsedMs(timer));
         }
         figures.ms = *std::min_element(times.begin(), times.end());
-        figures.referenceMs = referenceMs(grid, workFolder);
+        figures.referenceMs = referenceMs(grid, workFolder, extension);
         module.Tbl_Harcama_Listesi.close();
     }
     module.Database.disconnect();
     return figures;
+}
+
+XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QString &keepFile)
+{
+    return benchExport(rows, workFolder, keepFile, QStringLiteral("xls"));
+}
+
+XlsExportFigures benchPdfExport(int rows, const QString &workFolder, const QString &keepFile)
+{
+    return benchExport(rows, workFolder, keepFile, QStringLiteral("pdf"));
 }

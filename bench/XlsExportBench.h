@@ -4,8 +4,9 @@
 
 #include <optional>
 
-// Exporting the expense list's grid (all rows loaded, as on screen) to an .xls file,
-// against LibreOffice converting a CSV of the same cells to .xls, in one run.
+// Exporting the expense list's grid (all rows loaded, as on screen) to an .xls file (or
+// its printed pages to a PDF file), against LibreOffice converting a CSV of the same cells
+// to .xls (or to PDF), in one run.
 struct XlsExportFigures
 {
     int rows = 0;
@@ -17,3 +18,4 @@ struct XlsExportFigures
 
 // keepFile: where to leave the exported file (empty: nowhere).
 XlsExportFigures benchXlsExport(int rows, const QString &workFolder, const QString &keepFile);
+XlsExportFigures benchPdfExport(int rows, const QString &workFolder, const QString &keepFile);

@@ -5,6 +5,8 @@
 //   harcama-bench grid_scroll [--rows N]
 //   harcama-bench card_copy [--rows N]
 //   harcama-bench xls_export [--rows N] [--out FILE]
+//   harcama-bench pdf_export [--rows N] [--out FILE]   (the list's pages to PDF, against
+//                                                      LibreOffice printing the CSV to PDF)
 //   harcama-bench instalments [--rows N] [--instalments N]
 //   harcama-bench period_report [--rows N]
 //   harcama-bench pivot [--rows N]
@@ -118,18 +120,20 @@ int runCardCopy(const QList<int> &sizes)
 }
 
 // The reference is LibreOffice converting the same cells from CSV, when it is installed.
-int runXlsExport(int rows, const QString &keepFile)
+int runExport(const char *name, int rows, const QString &keepFile)
 {
     QTemporaryDir dir;
-    const XlsExportFigures f = benchXlsExport(rows, dir.path(), keepFile);
+    const bool pdf = qstrcmp(name, "pdf_export") == 0;
+    const XlsExportFigures f = pdf ? benchPdfExport(rows, dir.path(), keepFile) : benchXlsExport(rows, dir.path(), keepFile);
     const QString reference = f.referenceMs ? QString::number(*f.referenceMs, 'f', 1) : QStringLiteral("n/a");
     const QString ratio = f.referenceMs ? QString::number(*f.referenceMs / f.ms, 'f', 1) : QStringLiteral("n/a");
-    QTextStream(stdout) << QStringLiteral("xls_export rows=%1 ms=%2 reference_ms=%3 ratio=%4 file_mb=%5 peak_mb=%6\n")
+    QTextStream(stdout) << QStringLiteral("%7 rows=%1 ms=%2 reference_ms=%3 ratio=%4 file_mb=%5 peak_mb=%6\n")
                                .arg(f.rows)
                                .arg(f.ms, 0, 'f', 1)
                                .arg(reference, ratio)
                                .arg(f.fileMb, 0, 'f', 2)
-                               .arg(f.peakMb, 0, 'f', 2);
+                               .arg(f.peakMb, 0, 'f', 2)
+                               .arg(QLatin1String(name));
     return 0;
 }
 
@@ -243,7 +247,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | pdf_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N]\n");
         return 2;
     }
     try {
@@ -255,10 +259,11 @@ int main(int argc, char *argv[])
             return runGridScroll(ledgerSizes(args));
         if (args.first() == QLatin1String("card_copy"))
             return runCardCopy(ledgerSizes(args));
-        if (args.first() == QLatin1String("xls_export")) {
+        if (args.first() == QLatin1String("xls_export") || args.first() == QLatin1String("pdf_export")) {
             const qsizetype out = args.indexOf(QStringLiteral("--out"));
-            return runXlsExport(optionValue(args, QStringLiteral("--rows"), 65536),
-                                out >= 0 && out + 1 < args.size() ? args.at(out + 1) : QString());
+            const bool pdf = args.first() == QLatin1String("pdf_export");
+            return runExport(pdf ? "pdf_export" : "xls_export", optionValue(args, QStringLiteral("--rows"), pdf ? 100000 : 65536),
+                             out >= 0 && out + 1 < args.size() ? args.at(out + 1) : QString());
         }
         if (args.first() == QLatin1String("period_report"))
             return runPeriodReport(ledgerSizes(args));

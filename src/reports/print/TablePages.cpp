@@ -201,26 +201,35 @@ void TablePages::paintCells(QPainter &painter, qreal y, const QList<int> &column
                         break;
                     room += m_widths.at(columns.at(j)) * m_scale;
                 }
-            const QFont &font = format.bold ? m_bold : m_plain;
-            painter.setFont(font);
+            painter.setFont(format.bold ? m_bold : m_plain);
             painter.setPen(format.textColour ? colourOf(*format.textColour) : QColor(Qt::black));
+            const QFontMetricsF &metrics = format.bold ? *m_boldMetrics : *m_plainMetrics;
             const QRectF inner((x + Padding * m_scale) * px, y * px, (room - 2 * Padding * m_scale) * px, height * px);
-            const QFontMetricsF metrics(font, painter.device());
+            // Drawn at its baseline, placed by its width: no text layout for each cell.
+            const qreal baseline = inner.top() + (inner.height() - metrics.height()) / 2 + metrics.ascent();
+            const auto place = [&](const QString &shown, qreal shownWidth) {
+                qreal left = inner.left();
+                if (align == Qt::AlignRight)
+                    left = inner.right() - shownWidth;
+                else if (align == Qt::AlignHCenter)
+                    left = inner.left() + (inner.width() - shownWidth) / 2;
+                painter.drawText(QPointF(left, baseline), shown);
+            };
             const qreal advance = metrics.horizontalAdvance(text);
-            const int flags = int(align | Qt::AlignVCenter | Qt::TextSingleLine);
             if (advance <= inner.width() || inner.width() <= 0) {
-                painter.drawText(inner, flags, text);
+                place(text, advance);
             } else if (number || advance * NarrowestText <= inner.width()) {
                 // A little too wide (the screen's font is narrower than the page's): the
                 // letters drawn narrower, so that the text stays whole and can be found.
                 const qreal narrower = std::max(NarrowestText, inner.width() / advance);
                 painter.save();
-                painter.translate(inner.left(), 0);
+                painter.translate(align == Qt::AlignRight ? inner.right() - advance * narrower : inner.left(), 0);
                 painter.scale(narrower, 1);
-                painter.drawText(QRectF(0, inner.top(), inner.width() / narrower, inner.height()), flags, text);
+                painter.drawText(QPointF(0, baseline), text);
                 painter.restore();
             } else {
-                painter.drawText(inner, flags, metrics.elidedText(text, Qt::ElideRight, inner.width()));
+                const QString elided = metrics.elidedText(text, Qt::ElideRight, inner.width());
+                place(elided, metrics.horizontalAdvance(elided));
             }
         }
         x += width;
@@ -265,6 +274,8 @@ void TablePages::paint(QPainter &painter, const QPagedPaintDevice &device, int i
 
     m_plain = fontOf(FontPoints * m_scale, false);
     m_bold = fontOf(FontPoints * m_scale, true);
+    m_plainMetrics.emplace(m_plain, painter.device());
+    m_boldMetrics.emplace(m_bold, painter.device());
     for (int r = 0; r < m_headerRows; ++r) {
         paintRow(painter, XlsTableSource::Part::Header, r, y, columns);
         y += rowHeight();

@@ -5,10 +5,12 @@
 #include "XlsWriter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QPageLayout>
 #include <QSizeF>
 
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -108,4 +110,6 @@ private:
     qreal m_pixels = 1;
     QFont m_plain;
     QFont m_bold;
+    std::optional<QFontMetricsF> m_plainMetrics;
+    std::optional<QFontMetricsF> m_boldMetrics;
 };
