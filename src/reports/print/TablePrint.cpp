@@ -53,6 +53,13 @@ int TablePrint::previewPageCount(QPrintPreviewDialog &preview)
     return widget ? widget->pageCount() : 0;
 }
 
+void TablePrint::paint(QPrinter &printer, XlsTableSource &table, const PrintHeading &heading, const PrintOptions &options)
+{
+    TablePages pages(table, heading, options);
+    if (!pages.print(printer) || printer.printerState() == QPrinter::Error)
+        throw printerError(printer);
+}
+
 void TablePrint::print(QWidget *window, const ExcelExport::TableMaker &makeTable, const PrintHeading &heading)
 {
     std::unique_ptr<XlsTableSource> table;
@@ -79,11 +86,7 @@ void TablePrint::print(QWidget *window, const ExcelExport::TableMaker &makeTable
     // setup and the orientation buttons change it), and reads the rows of each page as
     // it paints it.
     QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview, [&, fit, preview](QPrinter *target) {
-        ErrorGuard::run(preview, [&] {
-            TablePages pages(*table, heading, {.fitWidth = fit->isChecked()});
-            if (!pages.print(*target) || target->printerState() == QPrinter::Error)
-                throw printerError(*target);
-        });
+        ErrorGuard::run(preview, [&] { paint(*target, *table, heading, {.fitWidth = fit->isChecked()}); });
     });
     QObject::connect(fit, &QAction::toggled, preview, [preview](bool on) {
         PrintOptions::choose({.fitWidth = on});

@@ -2,9 +2,11 @@
 
 #include "ExcelExport.h"
 #include "PrintHeading.h"
+#include "TablePages.h"
 
 class QAction;
 class QPrintPreviewDialog;
+class QPrinter;
 class QWidget;
 
 // The "Yazdır" button of every list and report window, for any table the export can read:
@@ -24,5 +26,10 @@ void print(QWidget *window, const ExcelExport::TableMaker &makeTable, const Prin
 QAction *fitAction(QPrintPreviewDialog &preview);
 // The pages the preview shows now.
 int previewPageCount(QPrintPreviewDialog &preview);
+
+// Paints the table's pages on the printer (the preview's, or the one chosen in the printer
+// dialog). Throws AppError naming the printer, or the file when it prints to one, when
+// the printer cannot start or fails.
+void paint(QPrinter &printer, XlsTableSource &table, const PrintHeading &heading, const PrintOptions &options);
 
 } // namespace TablePrint

@@ -4,6 +4,7 @@
 
 #include "../export/TestTable.h"
 #include "../print/PdfReadBack.h"
+#include "AppError.h"
 #include "FakePlatform.h"
 #include "LedgerWindowFixture.h"
 #include "PdfExport.h"
@@ -14,6 +15,7 @@
 #include "WindowOpener.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -225,6 +227,29 @@ TEST_F(ReportWindowTest, ThePdfIsHeadedByTheCompanyCaptionAndFilter)
     EXPECT_TRUE(pages.join(u'\n').contains(QStringLiteral("Kalem 120 ğüşıöç")));
     EXPECT_EQ(PdfReadBack::info(file, QStringLiteral("Author")), QStringLiteral("Güneş Işık Ltd."));
     EXPECT_EQ(PdfReadBack::info(file, QStringLiteral("Title")), QStringLiteral("Deneme"));
+}
+
+// A printer that cannot print is named in the error: here one printing to a file in a
+// folder that is not there.
+TEST(TablePrintTest, APrinterThatFailsIsNamed)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("yok/baski.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    TestTable table = CountingReport::makeTable(10, 4);
+    try {
+        TablePrint::paint(printer, table, {}, {});
+        ADD_FAILURE() << "printed";
+    } catch (const AppError &e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(file))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("yazdırılamadı"))) << e.message().toStdString();
+    }
+    // The same printer to a folder that is there prints every page.
+    printer.setOutputFileName(folder.filePath(QStringLiteral("baski.pdf")));
+    TablePrint::paint(printer, table, {}, {});
+    EXPECT_EQ(PdfReadBack::pages(folder.filePath(QStringLiteral("baski.pdf"))).size(), 1);
 }
 
 // The PDF follows "Sığdır" as the user left it last in the preview.
