@@ -60,7 +60,7 @@ public:
     virtual QString filterInWords() = 0;
     // The heading of the printed pages and the PDF: the company, the window's caption and
     // the filter.
-    PrintHeading printHeading();
+    virtual PrintHeading printHeading();
 
 protected:
     // Where the window's filters and result go, under the strip.

@@ -265,6 +265,15 @@ ExcelExport::TableMaker PeriodReport::table()
     return GridExport::tableOf(*cxGrid1);
 }
 
+PrintHeading PeriodReport::printHeading()
+{
+    PrintHeading heading = ReportWindow::printHeading();
+    heading.chart.title = m_description.caption;
+    for (const PieSliceData &slice : DBChart2->slices())
+        heading.chart.slices.append({slice.hint, slice.value, slice.colour});
+    return heading;
+}
+
 QString PeriodReport::filterInWords()
 {
     return FilterWords::join({FilterWords::period(Tbl_Sorgu.field(QStringLiteral("FTARIH")).asDate(),

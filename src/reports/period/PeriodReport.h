@@ -45,6 +45,8 @@ public:
     void cxButton1Click() override;
     ExcelExport::TableMaker table() override;
     QString filterInWords() override;
+    // The heading, with the pie chart on a page after the grid.
+    PrintHeading printHeading() override;
 
     // The filter record's values as one run reads them.
     PeriodFilter filter();

@@ -1,12 +1,28 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+// A pie chart printed after a table (the period report's), drawn as lines and fills.
+struct PrintChart
+{
+    struct Slice
+    {
+        QString label;      // the legend's line ("Kira: 2.600,00 (%95,0)")
+        double value = 0;
+        QColor colour;
+    };
+    QString title;
+    QList<Slice> slices;    // none: no chart
+};
+
 // The texts every printed page carries besides the table: at the top the company, the
 // window's title and its filter in words ("01.12.2026 – 31.12.2026, TL, İşlem Tarihi,
-// Tümü"); at the foot the moment of printing and the user who printed.
+// Tümü"); at the foot the moment of printing and the user who printed. A window with a
+// chart adds it, on a page of its own after the table.
 struct PrintHeading
 {
     QString company;
@@ -14,6 +30,7 @@ struct PrintHeading
     QString filter;
     QString user;
     QDateTime printed;
+    PrintChart chart{};
 
     // The heading for a window's table: the company and user signed in, now.
     static PrintHeading of(const QString &title, const QString &filter);

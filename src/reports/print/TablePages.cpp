@@ -145,7 +145,7 @@ void TablePages::layOut(const QSizeF &printable)
 
 int TablePages::pageCount() const
 {
-    return m_bands * static_cast<int>(std::max<qsizetype>(1, m_slices.size()));
+    return m_bands * static_cast<int>(std::max<qsizetype>(1, m_slices.size())) + (hasChart() ? 1 : 0);
 }
 
 TablePages::Page TablePages::page(int index) const
@@ -158,6 +158,12 @@ TablePages::Page TablePages::page(int index) const
     page.rows = std::clamp(m_bodyRows - page.firstRow, 0, m_rowsPerPage);
     page.totals = band == m_bands - 1;
     page.noRecords = m_bodyRows == 0;
+    page.chart = hasChart() && index == pageCount() - 1;
+    if (page.chart) {
+        page.rows = 0;
+        page.totals = false;
+        page.noRecords = false;
+    }
     return page;
 }
 
@@ -272,11 +278,15 @@ void TablePages::paint(QPainter &painter, const QPagedPaintDevice &device, int i
         line(m_heading.filter, FilterPoints, false);
     y += HeadingGap;
 
+    const bool chartPage = page.chart;
+    if (chartPage)
+        paintChart(painter, y, m_printable.height() - footHeight() - HeadingGap);
+
     m_plain = fontOf(FontPoints * m_scale, false);
     m_bold = fontOf(FontPoints * m_scale, true);
     m_plainMetrics.emplace(m_plain, painter.device());
     m_boldMetrics.emplace(m_bold, painter.device());
-    for (int r = 0; r < m_headerRows; ++r) {
+    for (int r = 0; r < m_headerRows && !chartPage; ++r) {
         paintRow(painter, XlsTableSource::Part::Header, r, y, columns);
         y += rowHeight();
     }
@@ -284,7 +294,7 @@ void TablePages::paint(QPainter &painter, const QPagedPaintDevice &device, int i
         paintRow(painter, XlsTableSource::Part::Body, r, y, columns);
         y += rowHeight();
     }
-    if (page.noRecords) {
+    if (page.noRecords && !chartPage) {
         QFont italic = m_plain;
         italic.setItalic(true);
         painter.setFont(italic);
@@ -293,7 +303,7 @@ void TablePages::paint(QPainter &painter, const QPagedPaintDevice &device, int i
                          int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), QStringLiteral("Kayıt yok"));
         y += rowHeight();
     }
-    if (page.totals)
+    if (page.totals && !chartPage)
         for (int r = 0; r < m_footerRows; ++r) {
             paintRow(painter, XlsTableSource::Part::Footer, r, y, columns);
             y += rowHeight();
@@ -317,6 +327,50 @@ void TablePages::paint(QPainter &painter, const QPagedPaintDevice &device, int i
     painter.drawText(footBox, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), left.join(QStringLiteral(" · ")));
     painter.drawText(footBox, int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine),
                      QStringLiteral("Sayfa %1 / %2").arg(index + 1).arg(pages));
+}
+
+// The pie at the left of the room, its slices clockwise from the top; the legend at its
+// right, a coloured square and the slice's line each.
+void TablePages::paintChart(QPainter &painter, qreal top, qreal bottom)
+{
+    const qreal px = m_pixels;
+    const PrintChart &chart = m_heading.chart;
+    qreal y = top;
+    if (!chart.title.isEmpty()) {
+        painter.setFont(fontOf(TitlePoints, true));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, y * px, m_printable.width() * px, TitlePoints * LineFactor * px),
+                         int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), chart.title);
+        y += TitlePoints * LineFactor + HeadingGap;
+    }
+    double total = 0;
+    for (const PrintChart::Slice &slice : chart.slices)
+        total += std::max(0.0, slice.value);
+    const qreal diameter = std::max<qreal>(0, std::min(bottom - y, m_printable.width() * 0.45));
+    const QRectF circle(0, y * px, diameter * px, diameter * px);
+    painter.setPen(QPen(Qt::white, 0.75 * px));
+    qreal start = 90 * 16;
+    for (const PrintChart::Slice &slice : chart.slices) {
+        const qreal span = total > 0 ? -360.0 * 16 * std::max(0.0, slice.value) / total : 0;
+        painter.setBrush(slice.colour);
+        painter.drawPie(circle, qRound(start), qRound(span));
+        start += span;
+    }
+    painter.setBrush(Qt::NoBrush);
+    const QFont legend = fontOf(FontPoints, false);
+    painter.setFont(legend);
+    const qreal line = FontPoints * RowFactor;
+    const qreal left = diameter + 18;
+    qreal ly = y;
+    for (const PrintChart::Slice &slice : chart.slices) {
+        if (ly + line > bottom)
+            break;
+        painter.fillRect(QRectF(left * px, (ly + 2) * px, (line - 4) * px, (line - 4) * px), slice.colour);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF((left + line + 2) * px, ly * px, (m_printable.width() - left - line - 2) * px, line * px),
+                         int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), slice.label);
+        ly += line;
+    }
 }
 
 bool TablePages::print(QPagedPaintDevice &device, const XlsWriter::Progress &progress)

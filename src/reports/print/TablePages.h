@@ -53,6 +53,7 @@ public:
         bool totals = false;    // the footer rows after the rows
         bool noRecords = false; // "Kayıt yok" in place of rows
         int slice = 0;          // which of the column groups
+        bool chart = false;     // the chart's page, after the table's
     };
 
     // Reads the table's columns, formats and row counts, no row.
@@ -85,6 +86,8 @@ public:
 
 private:
     qreal headingHeight() const;
+    bool hasChart() const { return !m_heading.chart.slices.isEmpty(); }
+    void paintChart(QPainter &painter, qreal top, qreal bottom);
     qreal footHeight() const;
     void paintRow(QPainter &painter, XlsTableSource::Part part, int row, qreal y, const QList<int> &columns);
     void paintCells(QPainter &painter, qreal y, const QList<int> &columns);

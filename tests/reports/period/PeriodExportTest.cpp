@@ -2,6 +2,8 @@
 
 #include "../print/GridOnPages.h"
 #include "DataGrid.h"
+#include "DataPieChart.h"
+#include "PieDrawing.h"
 #include "PeriodFixture.h"
 #include "PrintHeading.h"
 #include "XlsReadBack.h"
@@ -84,7 +86,17 @@ TEST_P(PeriodExportTest, ThePdfHoldsTheGridUnderTheFilterInWords)
         EXPECT_EQ(report.filterInWords(),
                   QStringLiteral("01.01.2023 – 31.12.2024, TL, İşlem Tarihi, Tümü, ") + display);
         GridOnPages::expectHeadedPages(pages, {QStringLiteral("Deneme Şirketi"), report.windowTitle(), report.filterInWords()});
-        GridOnPages::expectGridOnPages(*report.cxGrid1, pages);
+        // The grid, then the pie chart on a page of its own: its slices in their colours,
+        // the legend naming each with its amount and share.
+        ASSERT_GE(pages.size(), 2);
+        GridOnPages::expectGridOnPages(*report.cxGrid1, pages.mid(0, pages.size() - 1));
+        const QList<PieSliceData> slices = report.DBChart2->slices();
+        ASSERT_FALSE(slices.isEmpty());
+        const QImage chart = PdfReadBack::pageImage(file, static_cast<int>(pages.size()));
+        for (const PieSliceData &slice : slices) {
+            EXPECT_TRUE(pages.last().simplified().contains(slice.hint.simplified())) << slice.hint.toStdString();
+            EXPECT_GT(PdfReadBack::pixelsOf(chart, slice.colour), 20) << slice.label.toStdString();
+        }
         EXPECT_EQ(PdfReadBack::pageSizes(file).value(0), QStringLiteral("595 x 842 pts (A4)"));
     });
     PrintHeading::setSignedIn({}, {});
