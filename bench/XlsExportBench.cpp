@@ -7,6 +7,7 @@
 #include "GridModel.h"
 #include "GridRowSource.h"
 #include "GridTableSource.h"
+#include "PrintHeading.h"
 #include "Money.h"
 #include "TFrm_DataModule.h"
 
@@ -131,11 +132,12 @@ std::optional<double> referenceMs(DataGrid &grid, const QString &folder, const Q
     return elapsedMs(timer);
 }
 
-// The export's writer of the type, on the grid as the button hands it over.
+// The export's writer of the type, on the grid as the button hands it over (a PDF's pages
+// headed as the list heads them).
 void writeAs(DataGrid &grid, const QString &file, const ExcelExport::FileType &type)
 {
     GridTableSource table(grid);
-    if (!type.write(file, table, {}))
+    if (!type.write(file, table, PrintHeading::of(QStringLiteral("Harcamalar"), QStringLiteral("Tüm tarihler")), {}))
         throw std::runtime_error("the export stopped");
 }
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 // Exporting the expense list's grid (all rows loaded, as on screen) to a file of one of the
-// export's types (.xls, .xlsx), against LibreOffice converting a CSV of the same cells to
-// that type, in one run.
+// export's types (.xls, .xlsx, or its printed pages as .pdf), against LibreOffice converting
+// a CSV of the same cells to that type, in one run.
 struct XlsExportFigures
 {
     int rows = 0;

@@ -6,6 +6,8 @@
 //   harcama-bench card_copy [--rows N]
 //   harcama-bench xls_export [--rows N] [--out FILE]
 //   harcama-bench xlsx_export [--rows N] [--out FILE]
+//   harcama-bench pdf_export [--rows N] [--out FILE]   (the list's pages to PDF, against
+//                                                      LibreOffice printing the CSV to PDF)
 //   harcama-bench post_recurring [--definitions N] [--months N]
 //   harcama-bench instalments [--rows N] [--instalments N]
 //   harcama-bench period_report [--rows N]
@@ -289,7 +291,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | xlsx_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N] | post_recurring [--definitions N] [--months N] | search [--rows N] [--words \"KELİME KELİME\"]\n");
+        fprintf(stderr, "Kullanım: harcama-bench list_open [--rows N] | list_window [--rows N] | startup [--runs N] | grid_scroll [--rows N] | card_copy [--rows N] | xls_export [--rows N] [--out FILE] | xlsx_export [--rows N] [--out FILE] | pdf_export [--rows N] [--out FILE] | instalments [--rows N] [--instalments N] | period_report [--rows N] | pivot [--rows N] | statement [--rows N] | backup [--rows N] [--runs N] | post_recurring [--definitions N] [--months N] | search [--rows N] [--words \"KELİME KELİME\"]\n");
         return 2;
     }
     try {
@@ -301,10 +303,12 @@ int main(int argc, char *argv[])
             return runGridScroll(ledgerSizes(args));
         if (args.first() == QLatin1String("card_copy"))
             return runCardCopy(ledgerSizes(args));
-        if (args.first() == QLatin1String("xls_export") || args.first() == QLatin1String("xlsx_export")) {
+        if (args.first() == QLatin1String("xls_export") || args.first() == QLatin1String("xlsx_export")
+            || args.first() == QLatin1String("pdf_export")) {
             const qsizetype out = args.indexOf(QStringLiteral("--out"));
             const QString extension = args.first().section(u'_', 0, 0);
-            return runXlsExport(optionValue(args, QStringLiteral("--rows"), extension == QLatin1String("xls") ? 65536 : 1000000),
+            const int rows = extension == QLatin1String("xls") ? 65536 : extension == QLatin1String("pdf") ? 100000 : 1000000;
+            return runXlsExport(optionValue(args, QStringLiteral("--rows"), rows),
                                 out >= 0 && out + 1 < args.size() ? args.at(out + 1) : QString(), extension);
         }
         if (args.first() == QLatin1String("period_report"))

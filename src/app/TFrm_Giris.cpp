@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "ExportChoice.h"
+#include "PrintHeading.h"
 #include "LeftoverFiles.h"
 #include "LinkLabel.h"
 #include "PasswordHash.h"
@@ -346,6 +347,10 @@ void TFrm_Giris::logIn()
     Session::setCompany(company);
     // The save dialog of the exports offers each user the file type they chose last.
     ExportChoice::setUser(users.field(QStringLiteral("KULLANICI_ADI")).asString());
+    // Printed pages and PDFs name the company (its title, or its code) and the user.
+    const QString title = companies.field(QStringLiteral("UNVANI")).asString().trimmed();
+    PrintHeading::setSignedIn(title.isEmpty() ? company.code : title,
+                              users.field(QStringLiteral("KULLANICI_ADI")).asString());
     WindowOpener::openModeless(FRMANAFORM);
     // The main window is up before the backup starts: it never waits on it.
     DailyBackup::startIfDue(FRMANAFORM, Session::databaseFolder(), Session::databaseSettings(), company,

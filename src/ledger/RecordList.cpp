@@ -14,12 +14,14 @@
 #include "GridExport.h"
 #include "LookupComboEditor.h"
 #include "PlatformServices.h"
+#include "PrintHeading.h"
 #include "RecurringStore.h"
 #include "RightsCheck.h"
 #include "SearchBox.h"
 #include "TFrm_Taksit_Giris.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DuzenliIslemler.h"
+#include "TablePrint.h"
 #include "TitleStrip.h"
 #include "Transaction.h"
 #include "WindowOpener.h"
@@ -175,6 +177,7 @@ QWidget *RecordList::buildButtonBar()
     recurringButton = makeButton(QStringLiteral("Düzenli Yap"), "recurringButton", bar, 90);
     recurringButton->setToolTip(QStringLiteral("Seçili kayıttan her ay tekrarlanan bir düzenli işlem hazırlar"));
     cxButton26 = makeButton(QStringLiteral("Excel'e Aktar >>"), "cxButton26", bar, 110);
+    printButton = makeButton(QStringLiteral("Yazdır"), "printButton", bar);
     ErrorGuard::connect(cxButton7, &QPushButton::clicked, this, [this] { cxButton7Click(); });
     ErrorGuard::connect(cxButton36, &QPushButton::clicked, this, [this] { cxButton36Click(); });
     ErrorGuard::connect(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
@@ -182,11 +185,12 @@ QWidget *RecordList::buildButtonBar()
     ErrorGuard::connect(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
     ErrorGuard::connect(recurringButton, &QPushButton::clicked, this, [this] { recurringButtonClick(); });
     ErrorGuard::connect(cxButton26, &QPushButton::clicked, this, [this] { cxButton26Click(); });
+    ErrorGuard::connect(printButton, &QPushButton::clicked, this, [this] { printClick(); });
 
     auto *buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(8, 5, 8, 5);
     buttons->setSpacing(4);
-    for (QPushButton *b : {cxButton7, cxButton36, cxButton2, cxButton4, cxButton3, recurringButton, cxButton26})
+    for (QPushButton *b : {cxButton7, cxButton36, cxButton2, cxButton4, cxButton3, recurringButton, cxButton26, printButton})
         buttons->addWidget(b);
     buttons->addStretch();
     return bar;
@@ -476,8 +480,21 @@ void RecordList::cxButton3Click()
     openInstalmentEntry(m_description.kind);
 }
 
-// "Excel'e Aktar >>": the grid as shown, every row of it, as an .xls file.
+// "Excel'e Aktar >>": the grid as shown, every row of it, as a file of the type chosen.
 void RecordList::cxButton26Click()
 {
-    GridExport::exportToExcel(this, *cxGrid1);
+    GridExport::exportToExcel(this, *cxGrid1, PrintHeading::of(m_description.caption, filterInWords()));
+}
+
+// "Yazdır": the grid as shown, every row of it, in the print preview.
+void RecordList::printClick()
+{
+    TablePrint::print(this, GridExport::tableOf(*cxGrid1), PrintHeading::of(m_description.caption, filterInWords()));
+}
+
+QString RecordList::filterInWords()
+{
+    return FilterWords::join({FilterWords::period(Tbl_Sorgu.field(QStringLiteral("FTARIH")).asDate(),
+                                                  Tbl_Sorgu.field(QStringLiteral("STARIH")).asDate()),
+                              hiddenEditor->currentText()});
 }

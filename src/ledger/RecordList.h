@@ -72,6 +72,7 @@ public:
     QPushButton *cxButton3;             // "Taksit Ekle"
     QPushButton *cxButton26;            // "Excel'e Aktar >>"
     QPushButton *recurringButton;       // "Düzenli Yap"
+    QPushButton *printButton;           // "Yazdır"
     DateEditor *firstDateEditor;
     DateEditor *lastDateEditor;
     LookupComboEditor *hiddenEditor;
@@ -88,6 +89,9 @@ public:
     void cxButton26Click();
     // "Düzenli Yap": a recurring entry made from the selected record, in "Düzenli İşlemler".
     void recurringButtonClick();
+    void printClick();
+    // The dates listed, in words, for the heading of the printed pages.
+    QString filterInWords();
 
     DataSet &list() const;
 

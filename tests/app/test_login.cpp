@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 #include "ExportChoice.h"
+#include "PrintHeading.h"
 #include "IniFile.h"
 #include "LinkLabel.h"
 #include "PasswordHash.h"
@@ -214,6 +215,11 @@ TEST_F(LoginTest, SuccessOpensTheLedgerAndTheMainWindowAndRemembersInOrder)
     // The exports keep their choices for the user logged in.
     EXPECT_EQ(ExportChoice::user(), TestDatabase::userName());
     ExportChoice::setUser({});
+    // Printed pages name the company (its title, or its code without one) and the user.
+    const QString title = Frm_DataModule_Firma->Tbl_Firmalar.field("UNVANI").asString().trimmed();
+    EXPECT_EQ(PrintHeading::signedInCompany(), title.isEmpty() ? QStringLiteral("DEMO") : title);
+    EXPECT_EQ(PrintHeading::signedInUser(), TestDatabase::userName());
+    PrintHeading::setSignedIn({}, {});
     const QByteArray ini = acilisBytes();
     const qsizetype animsa = ini.indexOf("ANIMSA=True"), firma = ini.indexOf("FIRMA=DEMO"),
                     kullanici = ini.indexOf("KULLANICI=test"), sifre = ini.indexOf("SIFRE=");

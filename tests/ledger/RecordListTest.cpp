@@ -11,7 +11,11 @@
 #include "TFrm_DuzenliIslemler.h"
 #include "TFrm_Taksit_Giris.h"
 #include "XlsReadBack.h"
+#include "../reports/print/GridOnPages.h"
+#include "PrintHeading.h"
+#include "TablePrint.h"
 
+#include <QPrintPreviewDialog>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -439,6 +443,51 @@ TEST_P(RecordListTest, FooterSumsEachCurrencyApart)
     EXPECT_EQ(sheet.at(6, amount).format, QStringLiteral(R"(#,##0.00" EURO")"));
     EXPECT_DOUBLE_EQ(sheet.at(7, amount).number(), 50);
     EXPECT_EQ(sheet.at(7, amount).format, QStringLiteral(R"(#,##0.00" USD")"));
+}
+
+// The PDF of the list: every record as the grid shows it, the footer's sum of each
+// currency, the dates listed in words under the company; "Yazdır" shows the same pages in
+// the print preview.
+TEST_P(RecordListTest, ThePdfAndThePreviewHoldTheGridAsShown)
+{
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QString today = dayText(QDate::currentDate());
+    insertRecord(kind(), 1, today, QStringLiteral("Kira"), QStringLiteral("1234.50"));
+    insertRecord(kind(), 2, today, QStringLiteral("Otel"), QStringLiteral("50"));
+    insertRecord(kind(), 3, today, QStringLiteral("Ofis"), QStringLiteral("20"));
+    outsideExecute(QStringLiteral("update %1 set PARA_BIRIMI = 'USD' where ID = 2").arg(kind().card.table));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("liste.pdf"));
+    dialogs.saveAs(file, QStringLiteral("PDF Belgesi (*.pdf)"));
+    PrintHeading::setSignedIn(QStringLiteral("Deneme Şirketi"), QStringLiteral("ayşe"));
+    const QString period = FilterWords::period(first, first.addDays(first.daysInMonth() - 1));
+    int previewPages = 0;
+    int pdfPages = 0;
+    runList(
+        kind(),
+        [&](RecordList &list) {
+            EXPECT_EQ(list.printButton->text(), QStringLiteral("Yazdır"));
+            EXPECT_EQ(list.filterInWords(), period);
+            list.cxButton26->click();
+            const QStringList pages = PdfReadBack::pages(file);
+            ASSERT_FALSE(pages.isEmpty());
+            pdfPages = static_cast<int>(pages.size());
+            GridOnPages::expectHeadedPages(pages, {QStringLiteral("Deneme Şirketi"), list.windowTitle(), period});
+            GridOnPages::expectGridOnPages(*list.cxGrid1, pages);
+            EXPECT_TRUE(pages.join(u'\n').contains(QStringLiteral("1.254,50 TL")));
+            EXPECT_TRUE(pages.join(u'\n').contains(QStringLiteral("50,00 USD")));
+            list.printButton->click();
+        },
+        [&](ModalScript &script) {
+            script.then([&](QDialog &dialog) {
+                auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
+                ASSERT_NE(preview, nullptr);
+                previewPages = TablePrint::previewPageCount(*preview);
+                dialog.close();
+            });
+        });
+    PrintHeading::setSignedIn({}, {});
+    EXPECT_EQ(previewPages, pdfPages);
 }
 
 // The plan of "Taksit Ekle" shows as soon as its window closes, and deleting one of its

@@ -100,6 +100,20 @@ TEST(ReportTool, WritesTheReportAsTheWindowShowsItWithTheFiltersGiven)
     QFile xls(summary);
     ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
     EXPECT_TRUE(xls.read(4).startsWith("\xD0\xCF\x11\xE0"));
+
+    // The statement as PDF pages (wider than a page: its columns go on over two): the count
+    // printed, the heading and the rows on the pages.
+    const QString pdf = out.filePath("ekstre.pdf");
+    run = reportTool(db, {"harcama-tahsilat", "--out", pdf, "--from", "01.03.2026", "--to", "31.03.2026"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed().split(u'\n').last(), QStringLiteral("pages=2 rows=4 file=%1").arg(pdf));
+    QProcess pdfText;
+    pdfText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!pdfText.waitForFinished(60000) || pdfText.exitCode() != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString page = QString::fromUtf8(pdfText.readAllStandardOutput());
+    for (const char *expected : {"01.03.2026 – 31.03.2026", "Sayfa 1 / 2", "Sayfa 2 / 2", "aydınlatma", "atölye kirası", "satış"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << "\n" << page.toStdString();
 }
 
 TEST(ReportTool, RefusesWhatIsWrongWithATurkishMessageAnExitCodeAndNoFile)

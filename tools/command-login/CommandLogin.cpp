@@ -39,6 +39,7 @@ CommandLogin::LoggedIn CommandLogin::logIn(const Request &request, TFrm_DataModu
     catalogue.actForCurrentUser();
 
     LoggedIn loggedIn{settings.folder, companies.field(QStringLiteral("FIRMA_KODU")).asString(),
+                      companies.field(QStringLiteral("UNVANI")).asString().trimmed(),
                       companies.field(QStringLiteral("DATA_YOL")).asString(),
                       users.field(QStringLiteral("KULLANICI_ADI")).asString()};
     ledger.connectLedger(settings.folder, loggedIn.ledgerName);

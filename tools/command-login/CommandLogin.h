@@ -23,6 +23,7 @@ struct LoggedIn
 {
     QString databaseFolder;
     QString companyCode;
+    QString companyTitle;       // UNVANI, empty when the company has none
     QString ledgerName;
     QString userName;
 };

@@ -1,15 +1,10 @@
 #include "ReportRun.h"
 
 #include "AppError.h"
-#include "DataGrid.h"
 #include "Dialogs.h"
-#include "GridModel.h"
-#include "GridTableSource.h"
 #include "LookupComboEditor.h"
 #include "MonthlyPivotReport.h"
 #include "PeriodReport.h"
-#include "PivotGrid.h"
-#include "PivotTableSource.h"
 #include "TFrm_HarcamaRapor1.h"
 #include "TFrm_HarcamaRapor2.h"
 #include "TFrm_HarcamaTahsilat.h"
@@ -197,17 +192,10 @@ ReportRun::Run::~Run()
 
 std::unique_ptr<XlsTableSource> ReportRun::Run::table()
 {
-    if (auto *pivot = dynamic_cast<MonthlyPivotReport *>(m_window.get())) {
-        pivot->cxDBPivotGrid1->waitForResult();
-        return std::make_unique<PivotTableSource>(pivot->cxDBPivotGrid1->result());
-    }
-    DataGrid *grid = nullptr;
-    if (auto *period = dynamic_cast<PeriodReport *>(m_window.get()))
-        grid = period->cxGrid1;
-    else if (auto *summary = dynamic_cast<TFrm_Rapor1 *>(m_window.get()))
-        grid = summary->cxGrid1;
-    else if (auto *statement = dynamic_cast<TFrm_HarcamaTahsilat *>(m_window.get()))
-        grid = statement->cxGrid1;
-    grid->model().loadAllRows();
-    return std::make_unique<GridTableSource>(*grid);
+    return m_window->table()();
+}
+
+PrintHeading ReportRun::Run::heading()
+{
+    return m_window->printHeading();
 }

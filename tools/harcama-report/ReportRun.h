@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppError.h"
+#include "PrintHeading.h"
 
 #include <QDate>
 #include <QString>
@@ -62,6 +63,8 @@ public:
 
     // The window's grid or pivot as the export reads it, every row of it.
     std::unique_ptr<XlsTableSource> table();
+    // The heading a PDF's pages carry: the company, the report's title, its filter in words.
+    PrintHeading heading();
     ReportWindow &window() { return *m_window; }
 
 private:

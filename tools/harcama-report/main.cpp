@@ -2,7 +2,7 @@
 //                --out DOSYA [süzgeçler]
 //
 // Runs one of the six reports for a company, as the user would see it in its window, and
-// writes it to a file of the type its name ends in (.xls, .xlsx, .csv). For scripts: the
+// writes it to a file of the type its name ends in (.xls, .xlsx, .csv, .pdf). For scripts: the
 // messages are Turkish, the exit code says how it went (0 written, 1 failed, 2 the command
 // line was wrong), and the last line is "pages=N rows=N file=...".
 
@@ -10,6 +10,7 @@
 #include "CommandLogin.h"
 #include "ExcelExport.h"
 #include "Formats.h"
+#include "PdfExport.h"
 #include "ReportRun.h"
 #include "TFrm_DataModule.h"
 #include "TFrm_DataModule_Firma.h"
@@ -36,7 +37,7 @@ QString helpText()
         "                         [--paid tumu|odendi|odenmedi] [--unit AD] [--type AD] [--by tur|arac] [--year YIL]\n"
         "\n"
         "Bir firmanın raporunu, programdaki penceresinde göründüğü gibi bir dosyaya yazar. Dosyanın türü\n"
-        "adının uzantısından anlaşılır: .xls, .xlsx ya da .csv. Aynı adda bir dosya varsa yerine yazılır;\n"
+        "adının uzantısından anlaşılır: .xls, .xlsx, .csv ya da .pdf. Aynı adda bir dosya varsa yerine yazılır;\n"
         "yazma yarıda kalırsa eski dosya olduğu gibi kalır.\n"
         "\n"
         "Raporlar:\n");
@@ -62,7 +63,7 @@ QString helpText()
         "  --year             Aylık raporların ve yıllık özetin yılı.\n"
         "\n"
         "Çıkış kodu: 0 dosya yazıldı, 1 rapor ya da dosya yazılamadı, 2 komut satırı yanlış.\n"
-        "Son satır: pages=SAYFA rows=SATIR file=DOSYA\n");
+        "Son satır: pages=SAYFA rows=SATIR file=DOSYA (SAYFA: PDF'in sayfa sayısı, öteki türlerde 0)\n");
     return text;
 }
 
@@ -196,21 +197,29 @@ int main(int argc, char *argv[])
     try {
         TFrm_DataModule_Firma catalogue;
         TFrm_DataModule ledger;
-        CommandLogin::logIn({parser.value(folder), parser.value(ini), parser.value(company), parser.value(user),
-                             parser.isSet(passwordStdin)},
-                            catalogue, ledger);
+        const CommandLogin::LoggedIn loggedIn =
+            CommandLogin::logIn({parser.value(folder), parser.value(ini), parser.value(company), parser.value(user),
+                                 parser.isSet(passwordStdin)},
+                                catalogue, ledger);
+        // The pages of a PDF name the company and the user, as the program's do.
+        PrintHeading::setSignedIn(loggedIn.companyTitle.isEmpty() ? loggedIn.companyCode : loggedIn.companyTitle,
+                                  loggedIn.userName);
         qint64 rows = 0;
+        int pages = 0;
         {
             ReportRun::Run run(report, filters);
             const std::unique_ptr<XlsTableSource> table = run.table();
+            const PrintHeading heading = run.heading();
             rows = table->rowCount(XlsTableSource::Part::Body);
-            fileType->write(fileName, *table, {});
+            fileType->write(fileName, *table, heading, {});
+            if (fileType->extension == QLatin1String("pdf"))
+                pages = PdfExport::pageCount(*table, heading, PrintOptions::lastChosen());
         }
         // Nothing was changed; the report's transaction ends without keeping anything.
         ledger.Transaction.rollback();
         ledger.Transaction2.rollback();
         catalogue.IBTransaction.rollback();
-        out << "pages=0 rows=" << rows << " file=" << QDir::toNativeSeparators(fileName) << "\n";
+        out << "pages=" << pages << " rows=" << rows << " file=" << QDir::toNativeSeparators(fileName) << "\n";
         return 0;
     } catch (const ReportRun::FilterNotInReport &e) {
         return wrongCommandLine(err, e.message());

@@ -10,6 +10,7 @@
 #include "GridExport.h"
 #include "Money.h"
 #include "PictureComboEditor.h"
+#include "PrintHeading.h"
 #include "StatementSql.h"
 #include "TFrm_DataModule.h"
 
@@ -201,9 +202,17 @@ void TFrm_HarcamaTahsilat::cxButton1Click()
     cxGrid1->sortBy(order.isEmpty() ? -1 : cxGrid1->columnIndex(order));
 }
 
-void TFrm_HarcamaTahsilat::cxButton26Click()
+ExcelExport::TableMaker TFrm_HarcamaTahsilat::table()
 {
-    GridExport::exportToExcel(this, *cxGrid1);
+    return GridExport::tableOf(*cxGrid1);
+}
+
+QString TFrm_HarcamaTahsilat::filterInWords()
+{
+    return FilterWords::join({FilterWords::period(Tbl_Sorgu.field(QStringLiteral("FTARIH")).asDate(),
+                                                  Tbl_Sorgu.field(QStringLiteral("STARIH")).asDate()),
+                              currencyEditor->currentText(), FilterWords::choice(dateChoiceEditor->currentText()),
+                              FilterWords::choice(paidEditor->currentText())});
 }
 
 std::optional<GridCellStyle> TFrm_HarcamaTahsilat::cxGridDBBandedTableView1Column1StylesGetContentStyle(const QVariant &value)

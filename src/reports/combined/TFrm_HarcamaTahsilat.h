@@ -37,7 +37,8 @@ public:
     // Those defaults, in the filter record.
     void setDefaultFilter();
     void cxButton1Click() override;
-    void cxButton26Click() override;
+    ExcelExport::TableMaker table() override;
+    QString filterInWords() override;
 
     // The colours of the amount columns "Harcama" and "Tahsilat": an amount other than
     // zero (an empty one too) in the colour of its kind; only the amount cell.

@@ -7,6 +7,7 @@
 #include "GridExport.h"
 #include "GridRowSource.h"
 #include "PictureComboEditor.h"
+#include "PrintHeading.h"
 #include "SummaryLineOrder.h"
 #include "TFrm_DataModule.h"
 #include "YearEditor.h"
@@ -176,9 +177,16 @@ void TFrm_Rapor1::fitTotalColumn()
         cxGrid1->setColumn(column, total);
 }
 
-void TFrm_Rapor1::cxButton26Click()
+ExcelExport::TableMaker TFrm_Rapor1::table()
 {
-    GridExport::exportToExcel(this, *cxGrid1);
+    return GridExport::tableOf(*cxGrid1);
+}
+
+QString TFrm_Rapor1::filterInWords()
+{
+    const QString year = Tbl_Sorgu.field(QStringLiteral("YIL")).asString();
+    return FilterWords::join({year.isEmpty() ? QString() : QStringLiteral("Yıl ") + year, currencyEditor->currentText(),
+                              FilterWords::choice(paidEditor->currentText())});
 }
 
 std::optional<GridCellStyle> TFrm_Rapor1::cxGridDBBandedTableView8StylesGetContentStyle(int row, int column) const

@@ -32,7 +32,8 @@ public:
     DataGrid *cxGrid1;
 
     void cxButton1Click() override;
-    void cxButton26Click() override;
+    ExcelExport::TableMaker table() override;
+    QString filterInWords() override;
 
     // The colour of a cell: a section's marker line takes its style on every cell, in the
     // description, the months and the total alike; any other line keeps the normal look.

@@ -15,22 +15,6 @@ namespace {
 constexpr int ProgressEvery = 256;   // rows between two progress reports
 constexpr qint64 FlushBytes = 1 << 16;
 
-// The day of a serial number as XlsWriter::dateSerial counts it (1900 date system, with
-// Excel's 29 February 1900 that never was), and its time of day.
-QDateTime fromSerial(double serial)
-{
-    double day = std::floor(serial);
-    auto ms = static_cast<qint64>(std::llround((serial - day) * 86400000.0));
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        day += 1;
-    }
-    if (day < 61)
-        day += 1;
-    return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(day)),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
-}
-
 QString numberText(double value, const XlsNumberFormat::Shown &shown)
 {
     QString text;
@@ -80,7 +64,7 @@ QString cellText(const XlsCell &cell, const XlsCellFormat &format)
     using Kind = XlsNumberFormat::Shown::Kind;
     if (shown.kind == Kind::Number)
         return numberText(cell.number, shown);
-    const QDateTime moment = fromSerial(cell.number);
+    const QDateTime moment = XlsWriter::momentOfSerial(cell.number);
     const QString time = moment.time().toString(shown.seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
     const QString date = moment.date().toString(QStringLiteral("dd.MM.yyyy"));
     switch (shown.kind) {

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "ErrorGuard.h"
 #include "ExportChoice.h"
+#include "PdfExport.h"
 #include "WorkProgress.h"
 #include "XlsWriter.h"
 #include "XlsxWriter.h"
@@ -11,6 +12,7 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -33,17 +35,21 @@ const QList<ExcelExport::FileType> &ExcelExport::fileTypes()
     static const QList<FileType> types = {
         {QStringLiteral("Microsoft Excel Belgesi (*.xls)"), QStringLiteral("xls"),
          QStringLiteral("Excel dosyası yazılıyor..."),
-         [](const QString &file, XlsTableSource &table, const XlsWriter::Progress &progress) {
+         [](const QString &file, XlsTableSource &table, const PrintHeading &, const XlsWriter::Progress &progress) {
              return XlsWriter::write(file, table, progress);
          }},
         {QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"), QStringLiteral("xlsx"),
          QStringLiteral("Excel dosyası yazılıyor..."),
-         [](const QString &file, XlsTableSource &table, const XlsWriter::Progress &progress) {
+         [](const QString &file, XlsTableSource &table, const PrintHeading &, const XlsWriter::Progress &progress) {
              return XlsxWriter::write(file, table, progress);
          }},
         {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("CSV dosyası yazılıyor..."),
-         [](const QString &file, XlsTableSource &table, const XlsWriter::Progress &progress) {
+         [](const QString &file, XlsTableSource &table, const PrintHeading &, const XlsWriter::Progress &progress) {
              return CsvWriter::write(file, table, progress);
+         }},
+        {QStringLiteral("PDF Belgesi (*.pdf)"), QStringLiteral("pdf"), QStringLiteral("PDF dosyası yazılıyor..."),
+         [](const QString &file, XlsTableSource &table, const PrintHeading &heading, const XlsWriter::Progress &progress) {
+             return PdfExport::write(file, table, heading, progress, PrintOptions::lastChosen());
          }},
     };
     return types;
@@ -120,8 +126,11 @@ ExcelExport::Choice ExcelExport::chooseFile(QWidget *window)
     }
 }
 
-bool ExcelExport::exportToExcel(QWidget *window, const TableMaker &makeTable)
+bool ExcelExport::exportToExcel(QWidget *window, const TableMaker &makeTable, const PrintHeading &heading)
 {
+    PrintHeading pages = heading;
+    if (pages.title.isEmpty())
+        pages = PrintHeading::of(window ? window->window()->windowTitle() : QString(), heading.filter);
     const Choice choice = chooseFile(window);
     if (choice.fileName.isEmpty())
         return false;
@@ -130,7 +139,7 @@ bool ExcelExport::exportToExcel(QWidget *window, const TableMaker &makeTable)
         WaitCursor wait;
         const std::unique_ptr<XlsTableSource> table = makeTable();
         WorkProgress progress(window, choice.type->progressText);
-        written = choice.type->write(choice.fileName, *table,
+        written = choice.type->write(choice.fileName, *table, pages,
                                      [&progress](qint64 done, qint64 total) { return progress.advance(done, total); });
     });
     return written;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrintHeading.h"
 #include "XlsTable.h"
 #include "XlsWriter.h"
 
@@ -32,13 +33,16 @@ struct FileType
     QString filter;         // as the dialog shows it
     QString extension;      // without the dot
     QString progressText;   // the progress window's label
-    std::function<bool(const QString &fileName, XlsTableSource &table, const XlsWriter::Progress &progress)> write;
+    std::function<bool(const QString &fileName, XlsTableSource &table, const PrintHeading &heading,
+                       const XlsWriter::Progress &progress)>
+        write;
 };
 // In the dialog's order; the first is the default.
 const QList<FileType> &fileTypes();
 
-// True when a file was written.
-bool exportToExcel(QWidget *window, const TableMaker &makeTable);
+// True when a file was written. The heading names the table on the pages of a PDF; none:
+// the window's title.
+bool exportToExcel(QWidget *window, const TableMaker &makeTable, const PrintHeading &heading = {});
 
 // The name the file is saved under: the extension in place of the chosen name's, or
 // added when it has none ("Rapor" and "Rapor.csv" give "Rapor.xls" for "xls"); a name

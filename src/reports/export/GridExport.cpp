@@ -18,11 +18,16 @@ bool GridExport::writeXls(DataGrid &grid, const QString &fileName, const XlsWrit
     return XlsWriter::write(fileName, table, progress);
 }
 
-bool GridExport::exportToExcel(QWidget *window, DataGrid &grid)
+ExcelExport::TableMaker GridExport::tableOf(DataGrid &grid)
 {
-    return ExcelExport::exportToExcel(window, [&grid]() -> std::unique_ptr<XlsTableSource> {
+    return [&grid]() -> std::unique_ptr<XlsTableSource> {
         // A list may still be reading its rows in the background: the file gets all of them.
         grid.model().loadAllRows();
         return std::make_unique<GridTableSource>(grid);
-    });
+    };
+}
+
+bool GridExport::exportToExcel(QWidget *window, DataGrid &grid, const PrintHeading &heading)
+{
+    return ExcelExport::exportToExcel(window, tableOf(grid), heading);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExcelExport.h"
 #include "XlsWriter.h"
 
 #include <QString>
@@ -15,8 +16,12 @@ namespace GridExport {
 
 // The whole of the "Excel'e Aktar >>" button of a list or report window (ExcelExport)
 // for the grid. The grid stays as it was either way (but every row of it has been read).
-// True when a file was written.
-bool exportToExcel(QWidget *window, DataGrid &grid);
+// True when a file was written. The heading names the grid on the pages of a PDF.
+bool exportToExcel(QWidget *window, DataGrid &grid, const PrintHeading &heading = {});
+
+// The grid as the export and the printed pages read it, made when asked: every row of it
+// read first (a list may still be reading its rows in the background).
+ExcelExport::TableMaker tableOf(DataGrid &grid);
 
 // Writes the grid as shown to the file under the name given, replacing a file of that
 // name; reads every row of the grid first. Returns false when the progress stopped it

@@ -64,6 +64,7 @@ GridTableSource::GridTableSource(DataGrid &grid) : m_grid(grid), m_model(grid.mo
     m_captionFormat = addFormat({.bold = true, .align = XlsCellFormat::Align::Left, .lineBelow = true});
     m_rows = m_model.rowCount();
     describeColumns();
+    collectStyles();
     addUpFooter();
     // The progress window lets queued work run: a grid re-read or re-sorted meanwhile
     // would mix two tables in one file.
@@ -88,6 +89,51 @@ int GridTableSource::addFormat(const XlsCellFormat &format)
         return static_cast<int>(at);
     m_formats.append(format);
     return static_cast<int>(m_formats.size() - 1);
+}
+
+GridTableSource::StyleKey GridTableSource::keyOf(int format, const GridCellStyle &style)
+{
+    const auto rgb = [](const QColor &colour) { return colour.isValid() ? qint64(colour.rgb() & 0xffffff) : qint64(-1); };
+    return {format, rgb(style.foreground), rgb(style.background), style.bold};
+}
+
+// The formats must all be known before the writer reads a row, so the styler is asked
+// once over every cell for the looks it gives; each styled cell is asked again when read.
+void GridTableSource::collectStyles()
+{
+    if (!m_model.hasCellStyler())
+        return;
+    for (Column &column : m_columns) {
+        for (int row = 0; row < m_rows; ++row) {
+            const std::optional<GridCellStyle> style = m_model.cellStyle(m_model.index(row, column.index));
+            if (!style)
+                continue;
+            column.styled = true;
+            const StyleKey key = keyOf(column.format, *style);
+            if (m_styled.count(key))
+                continue;
+            XlsCellFormat look = m_formats.at(column.format);
+            look.bold = look.bold || style->bold;
+            if (style->foreground.isValid())
+                look.textColour = style->foreground.rgb() & 0xffffff;
+            if (style->background.isValid())
+                look.fillColour = style->background.rgb() & 0xffffff;
+            m_styled[key] = addFormat(look);
+        }
+    }
+}
+
+std::optional<int> GridTableSource::styledFormat(int row, const Column &column) const
+{
+    if (!column.styled)
+        return std::nullopt;
+    const std::optional<GridCellStyle> style = m_model.cellStyle(m_model.index(row, column.index));
+    if (!style)
+        return std::nullopt;
+    const auto found = m_styled.find(keyOf(column.format, *style));
+    if (found == m_styled.end())
+        return std::nullopt;
+    return found->second;
 }
 
 void GridTableSource::describeColumns()
@@ -263,8 +309,11 @@ void GridTableSource::readBody(int row, std::vector<XlsCell> &cells) const
     const GridRowSource *source = m_model.rowSource();
     if (sourceRow < 0 || !source || sourceRow >= source->fetchedCount())
         throw XlsError(ChangedMessage);
-    for (size_t i = 0; i < m_columns.size(); ++i)
+    for (size_t i = 0; i < m_columns.size(); ++i) {
         readCell(sourceRow, m_columns[i], cells[i]);
+        if (const std::optional<int> styled = styledFormat(row, m_columns[i]))
+            cells[i].format = *styled;
+    }
 }
 
 void GridTableSource::readCell(int sourceRow, const Column &column, XlsCell &cell) const

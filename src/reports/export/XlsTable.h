@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 // How a cell looks in the workbook.
@@ -18,6 +19,10 @@ struct XlsCellFormat
     Align align = Align::General;   // General: numbers right, text left
     bool lineAbove = false;         // a thin line over the cell (footer totals)
     bool lineBelow = false;         // a thin line under the cell (captions)
+    // Colours as 0xRRGGBB where the window paints the cell so (the yearly summary's
+    // section lines, the statement's amounts); none: the page's own.
+    std::optional<quint32> textColour{};
+    std::optional<quint32> fillColour{};
 
     friend bool operator==(const XlsCellFormat &, const XlsCellFormat &) = default;
 };

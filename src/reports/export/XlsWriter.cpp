@@ -539,3 +539,19 @@ double XlsWriter::timeSerial(const QTime &time)
 {
     return time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
 }
+
+// The day of a serial number as XlsWriter::dateSerial counts it (1900 date system, with
+// Excel's 29 February 1900 that never was), and its time of day.
+QDateTime XlsWriter::momentOfSerial(double serial)
+{
+    double day = std::floor(serial);
+    auto ms = static_cast<qint64>(std::llround((serial - day) * 86400000.0));
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        day += 1;
+    }
+    if (day < 61)
+        day += 1;
+    return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(day)),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}

@@ -46,5 +46,8 @@ std::optional<double> dateSerial(const QDate &date);
 std::optional<double> dateTimeSerial(const QDateTime &moment);
 // A time of day as a fraction of a day.
 double timeSerial(const QTime &time);
+// The moment a serial number stands for (the reverse of dateTimeSerial), for the writers
+// of text (CSV, print) that show a date cell as the grid shows it.
+QDateTime momentOfSerial(double serial);
 
 } // namespace XlsWriter

@@ -28,6 +28,9 @@ XlsxLibrary load()
     library.bind(x.formatSetAlign, "format_set_align");
     library.bind(x.formatSetTop, "format_set_top");
     library.bind(x.formatSetBottom, "format_set_bottom");
+    library.bind(x.formatSetFontColor, "format_set_font_color");
+    library.bind(x.formatSetBgColor, "format_set_bg_color");
+    library.bind(x.formatSetPattern, "format_set_pattern");
     library.bind(x.worksheetSetDefaultRow, "worksheet_set_default_row");
     library.bind(x.worksheetSetColumnPixels, "worksheet_set_column_pixels");
     library.bind(x.worksheetFreezePanes, "worksheet_freeze_panes");

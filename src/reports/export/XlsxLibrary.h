@@ -21,6 +21,9 @@ struct XlsxLibrary
     void (*formatSetAlign)(lxw_format *format, uint8_t alignment);
     void (*formatSetTop)(lxw_format *format, uint8_t style);
     void (*formatSetBottom)(lxw_format *format, uint8_t style);
+    void (*formatSetFontColor)(lxw_format *format, lxw_color_t color);
+    void (*formatSetBgColor)(lxw_format *format, lxw_color_t color);
+    void (*formatSetPattern)(lxw_format *format, uint8_t pattern);
     void (*worksheetSetDefaultRow)(lxw_worksheet *worksheet, double height, uint8_t hideUnusedRows);
     lxw_error (*worksheetSetColumnPixels)(lxw_worksheet *worksheet, lxw_col_t first, lxw_col_t last, uint32_t pixels,
                                           lxw_format *format);

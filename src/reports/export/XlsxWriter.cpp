@@ -114,6 +114,14 @@ private:
                 m_lib.formatSetTop(format, LXW_BORDER_THIN);
             if (look.lineBelow)
                 m_lib.formatSetBottom(format, LXW_BORDER_THIN);
+            // The library takes 0 for "no colour" and writes black as its own constant.
+            const auto colour = [](quint32 rgb) { return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb); };
+            if (look.textColour)
+                m_lib.formatSetFontColor(format, colour(*look.textColour));
+            if (look.fillColour) {
+                m_lib.formatSetPattern(format, LXW_PATTERN_SOLID);
+                m_lib.formatSetBgColor(format, colour(*look.fillColour));
+            }
             m_formats.push_back(format);
         }
     }

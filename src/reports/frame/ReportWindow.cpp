@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "ErrorGuard.h"
 #include "PlatformServices.h"
+#include "TablePrint.h"
 #include "TFrm_DataModule.h"
 #include "TitleStrip.h"
 #include "WindowPlacement.h"
@@ -16,19 +17,24 @@ ReportWindow::ReportWindow(const ReportFrame &frame, QWidget *parent)
 {
     setWindowTitle(frame.caption);
     headerStrip = new TitleStrip(Pictures::buttonIcon(frame.picture), frame.title, QPalette::Dark, QPalette::Light, this);
+    printButton = new QPushButton(QStringLiteral("Yazdır"), headerStrip);
+    printButton->setObjectName(QStringLiteral("printButton"));
+    printButton->setFixedSize(75, 25);
     cxButton26 = new QPushButton(QStringLiteral("Excel'e Aktar >>"), headerStrip);
     cxButton26->setObjectName(QStringLiteral("cxButton26"));
     cxButton26->setFixedSize(110, 25);
     cxButton5 = new QPushButton(QStringLiteral("KAPAT"), headerStrip);
     cxButton5->setObjectName(QStringLiteral("cxButton5"));
     cxButton5->setFixedSize(75, 25);
-    for (QPushButton *button : {cxButton26, cxButton5}) {
+    for (QPushButton *button : {printButton, cxButton26, cxButton5}) {
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoDefault(false);
     }
     headerStrip->addButton(cxButton5);
     headerStrip->addButton(cxButton26);
+    headerStrip->addButton(printButton);
     ErrorGuard::connect(cxButton26, &QPushButton::clicked, this, [this] { cxButton26Click(); });
+    ErrorGuard::connect(printButton, &QPushButton::clicked, this, [this] { printClick(); });
     connect(cxButton5, &QPushButton::clicked, this, &QWidget::close);
 
     m_body = new QWidget(this);
@@ -76,6 +82,21 @@ void ReportWindow::placeWindow()
 void ReportWindow::FormShow()
 {
     cxButton1Click();
+}
+
+PrintHeading ReportWindow::printHeading()
+{
+    return PrintHeading::of(m_frame.caption, filterInWords());
+}
+
+void ReportWindow::cxButton26Click()
+{
+    ExcelExport::exportToExcel(this, table(), printHeading());
+}
+
+void ReportWindow::printClick()
+{
+    TablePrint::print(this, table(), printHeading());
 }
 
 void ReportWindow::FormClose()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExcelExport.h"
 #include "MemDataSet.h"
 #include "ModalWindow.h"
 #include "Pictures.h"
@@ -25,7 +26,8 @@ struct ReportFrame
 };
 
 // The frame the report windows share: the strip across the top with the window's picture
-// and title, "Excel'e Aktar >>" and "KAPAT" at its right edge; the filter record; "Listele"
+// and title, "Yazdır", "Excel'e Aktar >>" and "KAPAT" at its right edge (the first two
+// print and export the table the window names, headed by its filter in words); the filter record; "Listele"
 // run once when the window shows, so that it never opens empty; Escape and "KAPAT" close
 // it; closing closes the filter record and the ledger module's shared report dataset. The
 // window's own filters and result go into body().
@@ -38,6 +40,7 @@ public:
 
     MemDataSet Tbl_Sorgu;               // the filter record; each window declares its fields
     TitleStrip *headerStrip;
+    QPushButton *printButton;           // "Yazdır"
     QPushButton *cxButton26;            // "Excel'e Aktar >>"
     QPushButton *cxButton5;             // "KAPAT"
 
@@ -45,8 +48,19 @@ public:
     void FormClose() override;
     // "Listele": the report made anew from the filter record.
     virtual void cxButton1Click() = 0;
-    // "Excel'e Aktar >>": the window's grid or pivot grid as an .xls file.
-    virtual void cxButton26Click() = 0;
+    // "Excel'e Aktar >>": the window's table as a file of the type chosen.
+    virtual void cxButton26Click();
+    // "Yazdır": the window's table in the print preview.
+    void printClick();
+
+    // The table the buttons write and print (the grid as shown, the pivot expanded).
+    virtual ExcelExport::TableMaker table() = 0;
+    // The filters of the report as the window shows them, in a line of words for the
+    // heading of the printed pages ("01.12.2026 – 31.12.2026, TL, İşlem Tarihi, Tümü").
+    virtual QString filterInWords() = 0;
+    // The heading of the printed pages and the PDF: the company, the window's caption and
+    // the filter.
+    virtual PrintHeading printHeading();
 
 protected:
     // Where the window's filters and result go, under the strip.

@@ -7,6 +7,7 @@
 #include "PictureComboEditor.h"
 #include "PivotGrid.h"
 #include "PivotTableSource.h"
+#include "PrintHeading.h"
 #include "TFrm_DataModule.h"
 #include "YearEditor.h"
 
@@ -256,12 +257,34 @@ void MonthlyPivotReport::arrangeDateFields(int mode)
     cxDBPivotGrid1->endUpdate();
 }
 
-// "Excel'e Aktar >>": the pivot as arranged, every group expanded, as an .xls file.
-void MonthlyPivotReport::cxButton26Click()
+// "Excel'e Aktar >>" and "Yazdır": the pivot as arranged, every group expanded.
+ExcelExport::TableMaker MonthlyPivotReport::table()
 {
-    ExcelExport::exportToExcel(this, [this]() -> std::unique_ptr<XlsTableSource> {
+    return [this]() -> std::unique_ptr<XlsTableSource> {
         // The file has the sums of the records listed last, not a picture still waiting.
         cxDBPivotGrid1->waitForResult();
         return std::make_unique<PivotTableSource>(cxDBPivotGrid1->result());
-    });
+    };
+}
+
+// The display mode named by its value: the first one's text is written with a plain I,
+// which a sentence would not keep.
+QString MonthlyPivotReport::displayInWords()
+{
+    const Field display = Tbl_Sorgu.field(Display);
+    if (display.isNull())
+        return {};
+    switch (display.asInteger()) {
+    case TransactionDates: return QStringLiteral("İşlem Tarihi");
+    case PaymentDates: return QStringLiteral("Ödeme Tarihi");
+    default: return {};
+    }
+}
+
+QString MonthlyPivotReport::filterInWords()
+{
+    const QString year = Tbl_Sorgu.field(QStringLiteral("YIL")).asString();
+    return FilterWords::join({year.isEmpty() ? QString() : QStringLiteral("Yıl ") + year, unitEditor->currentText(),
+                              typeEditor->currentText(), currencyEditor->currentText(),
+                              FilterWords::choice(paidEditor->currentText()), displayInWords()});
 }

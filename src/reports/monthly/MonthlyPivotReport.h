@@ -56,7 +56,8 @@ public:
     PictureComboEditor *displayEditor;  // "Gösterim"
 
     void cxButton1Click() override;
-    void cxButton26Click() override;
+    ExcelExport::TableMaker table() override;
+    QString filterInWords() override;
 
     // The statement "Listele" runs for the filter record as it stands.
     QStringList statement() const;
@@ -69,6 +70,7 @@ public:
 
 private:
     QWidget *buildFilterBar();
+    QString displayInWords();
     // The display mode's date field shown under the month names, the other one hidden.
     void arrangeDateFields(int mode);
 

@@ -121,6 +121,12 @@ QStringList DataPieChart::sliceLabels()
     return labels;
 }
 
+QList<PieSliceData> DataPieChart::slices()
+{
+    bringUpToDate();
+    return m_slices;
+}
+
 QStringList DataPieChart::sliceAmounts()
 {
     bringUpToDate();

@@ -37,6 +37,8 @@ public:
     // now gives them (worked out first if they are out of date).
     QStringList sliceLabels();
     QStringList sliceAmounts();
+    // The slices as drawn (worked out first if they are out of date).
+    QList<PieSliceData> slices();
 
     // The drawing's widget, the module loaded and the slices brought up to date first.
     // Throws AppError when the module cannot be loaded.

@@ -11,6 +11,7 @@
 #include "PageControl.h"
 #include "PeriodStatement.h"
 #include "PictureComboEditor.h"
+#include "PrintHeading.h"
 #include "TFrm_DataModule.h"
 
 #include <QDate>
@@ -258,8 +259,26 @@ void PeriodReport::cxButton1Click()
     cxGrid1->sortBy(0);
 }
 
-// "Excel'e Aktar >>": the grid, whichever tab is in front; the chart is not exported.
-void PeriodReport::cxButton26Click()
+// "Excel'e Aktar >>" and "Yazdır": the grid, whichever tab is in front.
+ExcelExport::TableMaker PeriodReport::table()
 {
-    GridExport::exportToExcel(this, *cxGrid1);
+    return GridExport::tableOf(*cxGrid1);
+}
+
+PrintHeading PeriodReport::printHeading()
+{
+    PrintHeading heading = ReportWindow::printHeading();
+    heading.chart.title = m_description.caption;
+    for (const PieSliceData &slice : DBChart2->slices())
+        heading.chart.slices.append({slice.hint, slice.value, slice.colour});
+    return heading;
+}
+
+QString PeriodReport::filterInWords()
+{
+    return FilterWords::join({FilterWords::period(Tbl_Sorgu.field(QStringLiteral("FTARIH")).asDate(),
+                                                  Tbl_Sorgu.field(QStringLiteral("STARIH")).asDate()),
+                              currencyEditor->currentText(), FilterWords::choice(dateKindEditor->currentText()),
+                              FilterWords::choice(paidEditor->currentText()), unitEditor->currentText(),
+                              FilterWords::choice(displayEditor->currentText())});
 }

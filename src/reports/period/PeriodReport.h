@@ -43,7 +43,10 @@ public:
     DataPieChart *DBChart2;
 
     void cxButton1Click() override;
-    void cxButton26Click() override;
+    ExcelExport::TableMaker table() override;
+    QString filterInWords() override;
+    // The heading, with the pie chart on a page after the grid.
+    PrintHeading printHeading() override;
 
     // The filter record's values as one run reads them.
     PeriodFilter filter();

@@ -41,6 +41,7 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setCellStyler(GridCellStyler styler);
     std::optional<GridCellStyle> cellStyle(const QModelIndex &index) const;
+    bool hasCellStyler() const { return static_cast<bool>(m_styler); }
 
     // The column that holds each row's currency ("TL", "USD"): the footer's sums are then
     // kept apart by currency, since amounts of different currencies make no sum. -1 (the

@@ -3,7 +3,9 @@
 // plain selects of the test's own, the colours of the two amount columns, the export, and
 // a ledger of the older schema brought up to date and listed.
 
+#include "../print/GridOnPages.h"
 #include "CombinedReportFixture.h"
+#include "PrintHeading.h"
 #include "CombinedStyles.h"
 #include "DataSet.h"
 #include "DatabaseFiles.h"
@@ -407,6 +409,35 @@ TEST_F(StatementTest, ExportedWithAmountsAsNumbersAndTheFooter)
     // The footer under the six lines.
     EXPECT_DOUBLE_EQ(sheet.at(7, 2).number(), 1000.30);
     EXPECT_DOUBLE_EQ(sheet.at(7, 3).number(), 2000.30);
+}
+
+// The PDF: every line with its amounts as the grid shows them, the footer after the last,
+// landscape with the columns that do not fit on further pages; the filter in words.
+TEST_F(StatementTest, ThePdfHoldsEveryLine)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ekstre.pdf"));
+    PrintHeading::setSignedIn(QStringLiteral("Deneme Şirketi"), QStringLiteral("ayşe"));
+    run<TFrm_HarcamaTahsilat>(Frm_HarcamaTahsilat, [&](TFrm_HarcamaTahsilat &w) {
+        list(w, {1, day(2023, 1, 1), day(2023, 1, 31), QStringLiteral("TL"), QVariant()});
+        dialogs.saveAs(file, QStringLiteral("PDF Belgesi (*.pdf)"));
+        w.cxButton26->click();
+        const QString filter = QStringLiteral("01.01.2023 – 31.01.2023, TL, İşlem Tarihi, Tümü");
+        EXPECT_EQ(w.filterInWords(), filter);
+        const QStringList pages = PdfReadBack::pages(file);
+        ASSERT_FALSE(pages.isEmpty());
+        GridOnPages::expectHeadedPages(pages, {QStringLiteral("Deneme Şirketi"), QStringLiteral("Harcamalar-Tahsilatlar"), filter});
+        GridOnPages::expectGridOnPages(*w.cxGrid1, pages);
+        for (const QString &size : PdfReadBack::pageSizes(file))
+            EXPECT_EQ(size, QStringLiteral("842 x 595 pts (A4)"));
+        EXPECT_TRUE(pages.join(u'\n').contains(QStringLiteral("1.000,30")));
+        EXPECT_TRUE(pages.join(u'\n').contains(QStringLiteral("2.000,30")));
+        // The amounts in the colours of their kinds: expenses red, collections blue.
+        const QImage image = PdfReadBack::pageImage(file, 1);
+        EXPECT_GT(PdfReadBack::pixelsOf(image, CombinedStyles::cxStyle1().background), 20);
+        EXPECT_GT(PdfReadBack::pixelsOf(image, CombinedStyles::cxStyle2().background), 20);
+    });
+    PrintHeading::setSignedIn({}, {});
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // inputs, its figures against sums of the tables worked out by plain selects of the
 // test's own, the marker lines painted across the whole line, and the export.
 
+#include "../print/GridOnPages.h"
 #include "CombinedReportFixture.h"
+#include "PrintHeading.h"
 #include "CombinedStyles.h"
 #include "DataSet.h"
 #include "GridFooter.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -476,6 +479,64 @@ TEST_F(YearlySummaryTest, ExportedWithTheYearTotalsAsNumbers)
     EXPECT_EQ(sheet.at(totalRow, 13).format, QStringLiteral("#,##0.00"));
     EXPECT_EQ(sheet.at(totalRow, 1).kind, QStringLiteral("number"));
     EXPECT_DOUBLE_EQ(sheet.at(totalRow, 1).number(), 1000.30);
+}
+
+// The PDF: landscape, the months that do not fit beside the descriptions on further pages
+// with the descriptions repeated, every line's figures as the grid shows them, the section
+// lines in their colours; the filter in words.
+TEST_F(YearlySummaryTest, ThePdfHoldsEveryLineOnLandscapePages)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("yillik.pdf"));
+    PrintHeading::setSignedIn(QStringLiteral("Deneme Şirketi"), QStringLiteral("ayşe"));
+    run<TFrm_Rapor1>(Frm_Rapor1, [&](TFrm_Rapor1 &w) {
+        setFilter(w, {2023, QStringLiteral("TL"), QVariant()});
+        dialogs.saveAs(file, QStringLiteral("PDF Belgesi (*.pdf)"));
+        w.cxButton26->click();
+        EXPECT_EQ(w.filterInWords(), QStringLiteral("Yıl 2023, TL, Tümü"));
+        const QStringList pages = PdfReadBack::pages(file);
+        ASSERT_GE(pages.size(), 2);
+        GridOnPages::expectHeadedPages(pages, {QStringLiteral("Deneme Şirketi"), QStringLiteral("Aylık Rapor"),
+                                               QStringLiteral("Yıl 2023, TL, Tümü")});
+        GridOnPages::expectGridOnPages(*w.cxGrid1, pages);
+        for (const QString &size : PdfReadBack::pageSizes(file))
+            EXPECT_EQ(size, QStringLiteral("842 x 595 pts (A4)"));
+        EXPECT_TRUE(pages.first().contains(QStringLiteral("Ocak")));
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("Toplam")));
+        // The section lines in their colours, on every page (the label column is repeated).
+        for (int page = 1; page <= pages.size(); ++page) {
+            const QImage image = PdfReadBack::pageImage(file, page);
+            ASSERT_FALSE(image.isNull());
+            for (const auto &[marker, style] : TFrm_Rapor1::sectionMarkers())
+                EXPECT_GT(PdfReadBack::pixelsOf(image, style.background), 20) << marker.toStdString() << " page " << page;
+        }
+    });
+    PrintHeading::setSignedIn({}, {});
+}
+
+// The .xlsx keeps the section lines' colours: white bold letters on the colour of the
+// section, read from the workbook's styles.
+TEST_F(YearlySummaryTest, TheXlsxKeepsTheColoursOfTheSectionLines)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("yillik.xlsx"));
+    run<TFrm_Rapor1>(Frm_Rapor1, [&](TFrm_Rapor1 &w) {
+        setFilter(w, {2023, QStringLiteral("TL"), QVariant()});
+        dialogs.saveAs(file, QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"));
+        w.cxButton26->click();
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+    });
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('xl/styles.xml').decode())"),
+                  file});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString styles = QString::fromUtf8(python.readAllStandardOutput());
+    for (const auto &[marker, style] : TFrm_Rapor1::sectionMarkers()) {
+        const QString rgb = QStringLiteral("FF") + style.background.name().mid(1).toUpper();
+        EXPECT_TRUE(styles.contains(QStringLiteral("<fgColor rgb=\"%1\"/>").arg(rgb))) << marker.toStdString() << " " << rgb.toStdString();
+    }
+    EXPECT_TRUE(styles.contains(QStringLiteral("<color rgb=\"FFFFFFFF\"/>")));
 }
 
 } // namespace

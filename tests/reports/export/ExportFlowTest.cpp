@@ -68,7 +68,7 @@ TEST_F(ExportFlowTest, TheDialogOffersXlsFirstAndCancellingWritesNothing)
     ASSERT_EQ(dialogs.saveRequests().size(), 1);
     const Dialogs::SaveRequest &request = dialogs.saveRequests().first();
     EXPECT_EQ(request.filters, (QStringList{"Microsoft Excel Belgesi (*.xls)", "Excel Çalışma Kitabı (*.xlsx)",
-                                            "CSV (*.csv)"}));
+                                            "CSV (*.csv)", "PDF Belgesi (*.pdf)"}));
     EXPECT_EQ(request.selectedFilter, QStringLiteral("Microsoft Excel Belgesi (*.xls)"));
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("xls"));
     EXPECT_EQ(request.caption, QString());
@@ -82,6 +82,7 @@ TEST_F(ExportFlowTest, TheDialogOffersXlsFirstAndCancellingWritesNothing)
 const QString XlsFilter = QStringLiteral("Microsoft Excel Belgesi (*.xls)");
 const QString XlsxFilter = QStringLiteral("Excel Çalışma Kitabı (*.xlsx)");
 const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+const QString PdfFilter = QStringLiteral("PDF Belgesi (*.pdf)");
 
 // A user logged in, whose choices are kept in a settings folder of the test's own.
 class LoggedInUser
@@ -121,6 +122,7 @@ TEST_F(ExportFlowTest, TheChosenTypeDecidesTheFileAndIsOfferedFirstNextTime)
         {"özet.csv", XlsFilter, "özet.xls", QByteArray("\xD0\xCF\x11\xE0")},
         {"Liste.XLSX", XlsxFilter, "Liste.XLSX", QByteArray("PK\x03\x04")},
         {"liste.v2", CsvFilter, "liste.csv", QByteArray("\xEF\xBB\xBF")},
+        {"Rapor.xls", PdfFilter, "Rapor.pdf", QByteArray("%PDF-")},
     };
     QString offered = XlsFilter;   // nothing chosen yet
     for (const Case &c : cases) {
@@ -128,14 +130,14 @@ TEST_F(ExportFlowTest, TheChosenTypeDecidesTheFileAndIsOfferedFirstNextTime)
         dialogs.saveAs(path(QString::fromUtf8(c.typed)), c.filter);
         EXPECT_TRUE(GridExport::exportToExcel(grid.get(), *grid)) << c.typed;
         ASSERT_EQ(dialogs.saveRequests().size(), 1);
-        EXPECT_EQ(dialogs.saveRequests().first().filters.size(), 3);
+        EXPECT_EQ(dialogs.saveRequests().first().filters.size(), 4);
         EXPECT_EQ(dialogs.saveRequests().first().selectedFilter, offered) << c.typed;
         EXPECT_TRUE(dialogs.shown().isEmpty()) << c.typed;
         const QString saved = path(QString::fromUtf8(c.saved));
         EXPECT_TRUE(contentOf(saved).startsWith(c.start)) << c.saved;
         offered = c.filter;
     }
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Liste.XLSX", "Rapor.csv", "Rapor.xlsx", "liste.csv", "özet.xls"}));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Liste.XLSX", "Rapor.csv", "Rapor.pdf", "Rapor.xlsx", "liste.csv", "özet.xls"}));
     // Each file holds the list: the captions, 17 rows, a total of each of three currencies.
     EXPECT_EQ(readCsv(path(QStringLiteral("Rapor.csv"))).size(), 1 + 17 + 3);
     EXPECT_EQ(readXls(path(QStringLiteral("özet.xls"))).sheets.value(0).rows, 1 + 17 + 3);
@@ -148,7 +150,7 @@ TEST_F(ExportFlowTest, TheChosenTypeDecidesTheFileAndIsOfferedFirstNextTime)
         return dialogs.saveRequests().value(0).selectedFilter;
     };
     EXPECT_EQ(offeredTo(QStringLiteral("mehmet")), XlsFilter);
-    EXPECT_EQ(offeredTo(QStringLiteral("ayşe")), CsvFilter);
+    EXPECT_EQ(offeredTo(QStringLiteral("ayşe")), PdfFilter);
     EXPECT_TRUE(QFileInfo::exists(user.settings.filePath(QStringLiteral("Disa_Aktar.ini"))));
 }
 
@@ -359,7 +361,7 @@ TEST(ExportWithTheRealDialogs, OneQuestionAboutTheFileReplaced)
     }
 }
 
-// The real save dialog offers the three types, .xls shown; the user picks another type
+// The real save dialog offers the four types, .xls shown; the user picks another type
 // and types a name without extension: the file is of the type picked.
 TEST(ExportWithTheRealDialogs, TheTypePickedInTheDialogDecidesTheFile)
 {
@@ -367,7 +369,7 @@ TEST(ExportWithTheRealDialogs, TheTypePickedInTheDialogDecidesTheFile)
     DataGrid grid;
     setUpMemoryColumns(grid);
     grid.setRowSource(&rows);
-    for (const QString &filter : {XlsxFilter, CsvFilter}) {
+    for (const QString &filter : {XlsxFilter, CsvFilter, PdfFilter}) {
         QTemporaryDir folder;
         QStringList offered;
         QString shown;
@@ -392,9 +394,11 @@ TEST(ExportWithTheRealDialogs, TheTypePickedInTheDialogDecidesTheFile)
         driver.start(10);
         EXPECT_TRUE(GridExport::exportToExcel(&grid, grid));
         driver.stop();
-        EXPECT_EQ(offered, (QStringList{XlsFilter, XlsxFilter, CsvFilter}));
+        EXPECT_EQ(offered, (QStringList{XlsFilter, XlsxFilter, CsvFilter, PdfFilter}));
         EXPECT_EQ(shown, XlsFilter);
-        const QString extension = filter == XlsxFilter ? QStringLiteral("xlsx") : QStringLiteral("csv");
+        const QString extension = filter == XlsxFilter ? QStringLiteral("xlsx")
+                                  : filter == CsvFilter ? QStringLiteral("csv")
+                                                        : QStringLiteral("pdf");
         EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("rapor.") + extension});
     }
 }

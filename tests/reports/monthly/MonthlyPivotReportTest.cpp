@@ -12,6 +12,8 @@
 #include "PivotTableSource.h"
 #include "PivotGrid.h"
 #include "PivotTestData.h"
+#include "PrintHeading.h"
+#include "../print/PdfReadBack.h"
 #include "SqlScript.h"
 #include "TFrm_HarcamaRapor2.h"
 #include "TFrm_TahsilatRapor2.h"
@@ -576,6 +578,41 @@ TEST_F(MonthlyPivotReportTest, TheExportHasTheAreasAsShownWithEveryGroupExpanded
     const int last = s.rows - 1;
     EXPECT_DOUBLE_EQ(s.at(last, s.columns - 1).number(), 1636.97);
     EXPECT_EQ(s.at(2, 3).kind, QStringLiteral("blank")) << "January's date has nothing in March";
+}
+
+// The PDF: the pivot with every group expanded, its dates, sums and totals, headed by the
+// filter in words.
+TEST_F(MonthlyPivotReportTest, ThePdfHasEveryLineUnderTheFilterInWords)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("aylik.pdf"));
+    PrintHeading::setSignedIn(QStringLiteral("Deneme Şirketi"), QStringLiteral("ayşe"));
+    inWindow(Frm_HarcamaRapor2, [&](MonthlyPivotReport &w) {
+        list(w, {{QStringLiteral("YIL"), 2023}});
+        dialogs.saveAs(file, QStringLiteral("PDF Belgesi (*.pdf)"));
+        w.cxButton26->click();
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.last().text.toStdString();
+        EXPECT_EQ(w.filterInWords(), QStringLiteral("Yıl 2023, TL, Tümü, İşlem Tarihi"));
+    });
+    PrintHeading::setSignedIn({}, {});
+    const QStringList pages = PdfReadBack::pages(file);
+    ASSERT_EQ(pages.size(), 1);
+    const QString page = pages.first();
+    for (const QString &text : {QStringLiteral("Deneme Şirketi"), QStringLiteral("Yıl 2023, TL, Tümü, İşlem Tarihi"),
+                                QStringLiteral("Harcama Tutarı"), QStringLiteral("Aylar"), QStringLiteral("İşlem Tarihi"),
+                                QStringLiteral("05.03.2023"), QStringLiteral("20.03.2023"), QStringLiteral("Genel Toplam"),
+                                QStringLiteral("Sayfa 1 / 1")})
+        EXPECT_TRUE(page.contains(text)) << text.toStdString();
+    // January's total and the grand total, in the amount format, on the lines of their captions.
+    bool january = false;
+    bool grand = false;
+    for (const QString &line : page.split(u'\n')) {
+        const QString simple = line.simplified();
+        january = january || (simple.startsWith(monthShown(1).simplified() + QStringLiteral(" Toplam")) && simple.contains(QStringLiteral("1.000,30")));
+        grand = grand || (simple.startsWith(QStringLiteral("Genel Toplam")) && simple.endsWith(QStringLiteral("1.636,97")));
+    }
+    EXPECT_TRUE(january);
+    EXPECT_TRUE(grand);
 }
 
 // The pivot's export asks, as the grids' does, about the file it would replace: the name
