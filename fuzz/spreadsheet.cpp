@@ -1,4 +1,4 @@
-// Spreadsheet statements (.xls through FreeXL, .xlsx and .ods through liborcus), any
+// Spreadsheet statements (.xls by our own reader, .xlsx through liborcus, .ods refused), any
 // bytes: read without fault; the table found keeps the sheet's row numbers in order.
 //
 // Input: a byte choosing the format (0 .xls, 1 .xlsx, 2 .ods, by its remainder), then the

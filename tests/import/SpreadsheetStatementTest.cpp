@@ -123,7 +123,7 @@ TEST(SpreadsheetStatement, XlsWrittenByOurOwnWriter)
     expectBankLines(read);
 }
 
-TEST(SpreadsheetStatement, XlsxWrittenByOurExportAndOdsByLibreOffice)
+TEST(SpreadsheetStatement, XlsxWrittenByOurExport)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ekstre.xlsx"));
@@ -131,20 +131,6 @@ TEST(SpreadsheetStatement, XlsxWrittenByOurExportAndOdsByLibreOffice)
     ASSERT_TRUE(XlsxWriter::write(path, rows));
     StatementFileRead read = readStatement(contentOf(path), QStringLiteral("ekstre.xlsx"));
     EXPECT_EQ(read.format, StatementFormat::Xlsx);
-    expectBankLines(read);
-
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed: no .ods to read";
-    QProcess convert;
-    convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("ods"),
-                            QStringLiteral("--outdir"), dir.path(), path});
-    ASSERT_TRUE(convert.waitForFinished(180000));
-    const QByteArray ods = contentOf(dir.filePath(QStringLiteral("ekstre.ods")));
-    ASSERT_FALSE(ods.isEmpty()) << convert.readAllStandardError().toStdString();
-    read = readStatement(ods, QStringLiteral("ekstre.ods"));
-    EXPECT_EQ(read.format, StatementFormat::Ods);
     expectBankLines(read);
 }
 

@@ -24,7 +24,6 @@ TEST(StatementFile, TheReaderIsChosenByContent)
         {"statement.csv", StatementFormat::Csv, 3},
         {"statement.xls", StatementFormat::Xls, 3},
         {"statement.xlsx", StatementFormat::Xlsx, 3},
-        {"statement.ods", StatementFormat::Ods, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -35,6 +34,17 @@ TEST(StatementFile, TheReaderIsChosenByContent)
         EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
         EXPECT_EQ(read.lines.size(), c.lines);
     }
+}
+
+// An .ods is known by its content but refused: the library that would read it can end the
+// process on a damaged file.
+TEST(StatementFile, OdsIsRecognisedAndRefusedWithWhatToDoInstead)
+{
+    const QByteArray bytes = importFixture(QStringLiteral("statement.ods"));
+    EXPECT_EQ(detectStatementFormat(bytes), StatementFormat::Ods);
+    const StatementFileRead read = readStatement(bytes, QStringLiteral("ekstre.ods"));
+    EXPECT_TRUE(read.lines.isEmpty());
+    EXPECT_TRUE(read.error.contains(QStringLiteral(".xlsx ya da .csv olarak kaydedip"))) << read.error.toStdString();
 }
 
 TEST(StatementFile, UnknownKindsAreRefusedNamingTheFile)

@@ -10,7 +10,12 @@ std::optional<Workbook> workbookOf(const QByteArray &bytes, SpreadsheetFormat fo
     case SpreadsheetFormat::Xlsx:
         return readOrcusWorkbook(bytes, OrcusFormat::Xlsx, error);
     case SpreadsheetFormat::Ods:
-        return readOrcusWorkbook(bytes, OrcusFormat::Ods, error);
+        // liborcus 0.17 (Debian's build keeps its assertions) ends the whole process on
+        // some damaged content.xml styles (found by fuzzing): an import must never take the
+        // program down, so .ods is refused until it is read by a reader of our own.
+        error = QStringLiteral("OpenDocument (.ods) tabloları şimdilik okunmuyor. Dosyayı LibreOffice'te "
+                               ".xlsx ya da .csv olarak kaydedip onu aktarın.");
+        return std::nullopt;
     }
     return std::nullopt;
 }
