@@ -9,7 +9,6 @@
 
 namespace {
 
-const QLatin1String kInvoiceNamespace("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
 const QLatin1String kVatCode("0015");
 
 // What an invoice said, gathered until its end tag. Amounts as written, read at the end.
@@ -190,7 +189,7 @@ StatementRead readUblInvoices(const QByteArray &bytes)
         if (token == QXmlStreamReader::StartElement) {
             anyElement = true;
             if (!inInvoice) {
-                if (xml.name() == QLatin1String("Invoice") && xml.namespaceUri() == kInvoiceNamespace) {
+                if (xml.name() == QLatin1String("Invoice") && isUblInvoiceNamespace(xml.namespaceUri())) {
                     inInvoice = true;
                     nested = 0;
                     path.clear();

@@ -3,6 +3,7 @@
 #include "StatementLine.h"
 
 #include <QByteArray>
+#include <QStringView>
 
 // Reads Turkish e-invoices and e-archive invoices (UBL-TR 1.2): one line per Invoice in the
 // file (a bare invoice, or several in an envelope) with the issue date, the supplier's name
@@ -13,3 +14,12 @@
 // its payable amount is a problem, not a line. A file cut short or not well formed is
 // refused whole.
 StatementRead readUblInvoices(const QByteArray &bytes);
+
+// The UBL invoice's namespace is known by its own tail (":ubl:schema:xsd:Invoice-2"),
+// whatever name authority stands before it: the portal and the integrators write the
+// OASIS one, and nothing else ends so.
+inline constexpr char UblInvoiceNamespaceTail[] = ":ubl:schema:xsd:Invoice-2";
+inline bool isUblInvoiceNamespace(QStringView uri)
+{
+    return uri.endsWith(QLatin1String(UblInvoiceNamespaceTail));
+}

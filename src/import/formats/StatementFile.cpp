@@ -40,7 +40,7 @@ StatementFormat xmlFormat(const QByteArray &bytes)
         if (name == QLatin1String("OFX"))
             return StatementFormat::Ofx;
         // An envelope (the integrators' and the portal's packages) holds the invoices deeper.
-        if (bytes.contains("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"))
+        if (bytes.contains(UblInvoiceNamespaceTail))
             return StatementFormat::UblInvoice;
         if (name == QLatin1String("Document"))
             return StatementFormat::Camt053;   // refused by the reader, naming what it holds
