@@ -49,12 +49,9 @@ QVariant keyOrNull(const Field &field)
     return field.isNull() ? QVariant() : QVariant(field.asInteger());
 }
 
-RecurringEntry read(Query &q)
+// The fields a record copies, from a row that names them as DUZENLI_ISLEM does.
+void readCardFields(Query &q, RecurringEntry &e)
 {
-    RecurringEntry e;
-    e.id = q.field(QStringLiteral("ID")).asInteger();
-    e.kind = q.field(QStringLiteral("KAYIT_TURU")).asString() == QLatin1String("T") ? RecurringEntry::Kind::Collection
-                                                                                    : RecurringEntry::Kind::Expense;
     e.description = q.field(QStringLiteral("ACIKLAMA")).asString();
     e.unit = keyOrNull(q.field(QStringLiteral("BIRIM")));
     e.type = keyOrNull(q.field(QStringLiteral("TUR")));
@@ -63,6 +60,15 @@ RecurringEntry read(Query &q)
     e.fromWhom = q.field(QStringLiteral("KIMDEN")).asString();
     e.currency = q.field(QStringLiteral("PARA_BIRIMI")).asString();
     e.amount = q.field(QStringLiteral("TUTAR")).asMoney();
+}
+
+RecurringEntry read(Query &q)
+{
+    RecurringEntry e;
+    e.id = q.field(QStringLiteral("ID")).asInteger();
+    e.kind = q.field(QStringLiteral("KAYIT_TURU")).asString() == QLatin1String("T") ? RecurringEntry::Kind::Collection
+                                                                                    : RecurringEntry::Kind::Expense;
+    readCardFields(q, e);
     e.rule.kind = static_cast<RecurrenceRule::Kind>(q.field(QStringLiteral("KURAL")).asInteger());
     e.rule.day = static_cast<int>(q.field(QStringLiteral("GUN")).asInteger());
     e.rule.interval = static_cast<int>(q.field(QStringLiteral("ARALIK")).asInteger());
@@ -139,14 +145,7 @@ std::optional<RecurringEntry> entryFromRecord(Transaction &transaction, Recurrin
         return std::nullopt;
     RecurringEntry e;
     e.kind = kind;
-    e.description = q.field(QStringLiteral("ACIKLAMA")).asString();
-    e.unit = keyOrNull(q.field(QStringLiteral("BIRIM")));
-    e.type = keyOrNull(q.field(QStringLiteral("TUR")));
-    e.subtype = keyOrNull(q.field(QStringLiteral("ALT_TUR")));
-    e.instrument = keyOrNull(q.field(QStringLiteral("ODEME_ARACI")));
-    e.fromWhom = q.field(QStringLiteral("KIMDEN")).asString();
-    e.currency = q.field(QStringLiteral("PARA_BIRIMI")).asString();
-    e.amount = q.field(QStringLiteral("TUTAR")).asMoney();
+    readCardFields(q, e);
     const QDate date = q.field(QStringLiteral("TARIH")).asDate();
     e.rule.kind = RecurrenceRule::Kind::Monthly;
     e.rule.start = date.isValid() ? date : QDate::currentDate();

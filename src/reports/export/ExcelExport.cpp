@@ -5,30 +5,15 @@
 #include "ErrorGuard.h"
 #include "ExportChoice.h"
 #include "PdfExport.h"
+#include "WaitCursor.h"
 #include "WorkProgress.h"
 #include "XlsWriter.h"
 #include "XlsxWriter.h"
 
-#include <QCursor>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
-
-namespace {
-
-// The wait cursor for the time the rows are read and the file is written.
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 const QList<ExcelExport::FileType> &ExcelExport::fileTypes()
 {

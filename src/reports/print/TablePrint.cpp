@@ -4,11 +4,11 @@
 #include "ErrorGuard.h"
 #include "PdfExport.h"
 #include "TablePages.h"
+#include "WaitCursor.h"
 #include "WindowOpener.h"
 
 #include <QAction>
 #include <QDir>
-#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -17,15 +17,6 @@
 namespace {
 
 const char FitName[] = "fitWidth";
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // What went wrong on the way to the printer, named as the user chose it.
 AppError printerError(const QPrinter &printer)
