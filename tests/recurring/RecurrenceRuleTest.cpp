@@ -109,8 +109,9 @@ TEST(RecurrenceRule, ARuleThatCanNeverFallDueIsRefusedWithTheReason)
     for (const auto &[rule, problem] : cases) {
         EXPECT_EQ(RecurrenceRule::check(rule), problem);
         EXPECT_EQ(RecurrenceRule::problemText(problem).isEmpty(), problem == Problem::None);
-        if (problem != Problem::None)
+        if (problem != Problem::None) {
             EXPECT_TRUE(RecurrenceRule::occurrencesUpTo(rule, QDate(2030, 1, 1)).isEmpty());
+        }
     }
     EXPECT_EQ(dates(sameDay, QDate(2030, 1, 1)), QStringLiteral("01.01.2026"));
 }
